@@ -1,0 +1,57 @@
+#pragma once
+// The screen overlay: 2-D items (filled rectangles, text) drawn after the 3-D
+// pass, in the order they were added. Whoever draws on the screen (the UI
+// canvases, debug boxes) registers a source; the renderer asks every source
+// for its items once per rendered frame, then draws them. Without a renderer
+// (headless) nothing is collected.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/engine/runtime.h"
+
+namespace engine {
+
+enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                       LowerLeft, LowerCenter, LowerRight };
+
+struct OverlayItem {
+    enum class Kind { Rect, Text };
+    Kind kind = Kind::Rect;
+    // Screen pixels, origin at the top left, y down.
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+    glm::vec4 colour{1.0f};
+    // Text only: laid out inside [min, max] with the alignment.
+    std::string text;
+    float fontPixels = 16.0f;
+    TextAlign align = TextAlign::UpperLeft;
+    bool bold = false;
+};
+
+class Overlay : public Subsystem {
+public:
+    using Source = std::function<void(Overlay&, glm::vec2 screenPixels)>;
+
+    // Returns a token for removeSource.
+    int addSource(Source source);
+    void removeSource(int token);
+
+    void rect(glm::vec2 min, glm::vec2 max, glm::vec4 colour);
+    void text(std::string text, glm::vec2 min, glm::vec2 max, float fontPixels, glm::vec4 colour,
+              TextAlign align = TextAlign::UpperLeft, bool bold = false);
+
+    // Called by the renderer: asks every source, returns the items.
+    const std::vector<OverlayItem>& collect(glm::vec2 screenPixels);
+
+private:
+    std::vector<std::pair<int, Source>> sources_;
+    std::vector<OverlayItem> items_;
+    int lastToken_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// Built-in resources: JSON records under assets/, loaded by resource path
+// ("VX_Assets/VX_CorvaneProperties" → assets/VX_Assets/VX_CorvaneProperties.json).
+// Errors name the file, the field and what was expected.
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+class ResourceError : public std::runtime_error {
+public:
+    ResourceError(const std::string& file, const std::string& field, const std::string& problem);
+    const std::string& file() const { return file_; }
+    const std::string& field() const { return field_; }
+
+private:
+    std::string file_;
+    std::string field_;
+};
+
+class Resources {
+public:
+    // The assets folder: $CORVANE_ASSETS, else assets/ next to the program or
+    // in ../share/corvane of its install prefix, else the source tree's.
+    Resources();
+    explicit Resources(std::filesystem::path root) : root_(std::move(root)) {}
+
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path fileFor(const std::string& resourcePath) const;
+    // Throws ResourceError when the file is missing or is not valid JSON.
+    nlohmann::json loadJson(const std::string& resourcePath) const;
+
+private:
+    std::filesystem::path root_;
+};
+
+// Typed reads of a record's fields, with errors that say what was wrong.
+class RecordReader {
+public:
+    RecordReader(std::string file, const nlohmann::json& record) : file_(std::move(file)), record_(record) {}
+
+    const std::string& file() const { return file_; }
+    const nlohmann::json& json() const { return record_; }
+    bool has(const std::string& field) const { return record_.contains(field); }
+
+    // Required fields: a missing field or a value of the wrong type throws.
+    float number(const std::string& field) const;
+    int integer(const std::string& field) const;
+    bool flag(const std::string& field) const;
+    std::string text(const std::string& field) const;
+    // Optional fields: absent (or null) gives the fallback; a wrong type throws.
+    float number(const std::string& field, float fallback) const;
+    int integer(const std::string& field, int fallback) const;
+    bool flag(const std::string& field, bool fallback) const;
+    std::string text(const std::string& field, const std::string& fallback) const;
+
+    [[noreturn]] void fail(const std::string& field, const std::string& expected) const;
+
+private:
+    const nlohmann::json* get(const std::string& field, bool required) const;
+    std::string file_;
+    const nlohmann::json& record_;
+};
+
+}  // namespace engine
