@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     engine::Engine engine;
-    if (!prefsPath.empty()) engine.setPreferencesPath(prefsPath);
+    if (!prefsPath.empty())
+        engine.setPreferencesPath(prefsPath);
     std::cout << "Corvane: the engine core is in place; the game scenes come next.\n";
     return 0;
 }

@@ -11,9 +11,11 @@ namespace engine {
 
 template <class T>
 class AssetRegistry {
-public:
+  public:
     // Replaces an asset of the same name.
-    void add(const std::string& name, std::shared_ptr<T> asset) { assets_[name] = std::move(asset); }
+    void add(const std::string& name, std::shared_ptr<T> asset) {
+        assets_[name] = std::move(asset);
+    }
     std::shared_ptr<T> find(const std::string& name) const {
         auto it = assets_.find(name);
         return it == assets_.end() ? nullptr : it->second;
@@ -21,12 +23,13 @@ public:
     bool contains(const std::string& name) const { return assets_.count(name) != 0; }
     std::vector<std::string> names() const {
         std::vector<std::string> all;
-        for (const auto& [name, asset] : assets_) all.push_back(name);
+        for (const auto& [name, asset] : assets_)
+            all.push_back(name);
         return all;
     }
     void clear() { assets_.clear(); }
 
-private:
+  private:
     std::map<std::string, std::shared_ptr<T>> assets_;
 };
 

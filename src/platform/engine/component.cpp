@@ -14,14 +14,20 @@ Component::Component(const Component& other)
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
-const std::string& Component::name() const { return owner_->name(); }
+const std::string& Component::name() const {
+    return owner_->name();
+}
 
 void Component::setEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
+    if (enabled_ == enabled)
+        return;
     enabled_ = enabled;
-    if (owner_ && Engine::exists()) Engine::current().componentEnabledChanged(*this);
+    if (owner_ && Engine::exists())
+        Engine::current().componentEnabledChanged(*this);
 }
 
 bool Component::receiveMessage(const std::string& name, const Value& argument) {
@@ -40,15 +46,20 @@ RoutineId Component::startRoutine(Routine routine) {
 
 RoutineId Component::startRoutine(const std::string& name, const Value& argument) {
     for (const auto& [routineName, make] : routines_) {
-        if (routineName == name) return startRoutine(make(*this, argument));
+        if (routineName == name)
+            return startRoutine(make(*this, argument));
     }
     log("Routine '" + name + "' not found on " + owner_->name());
     return 0;
 }
 
-void Component::stopRoutine(RoutineId id) { Engine::current().stopRoutine(id); }
+void Component::stopRoutine(RoutineId id) {
+    Engine::current().stopRoutine(id);
+}
 
-void Component::stopAllRoutines() { Engine::current().stopRoutines(*this); }
+void Component::stopAllRoutines() {
+    Engine::current().stopRoutines(*this);
+}
 
 void Component::invokeRepeating(const std::string& name, float firstDelay, float interval) {
     Engine::current().addTimer(*this, name, firstDelay, interval);
@@ -58,7 +69,9 @@ void Component::cancelInvoke(const std::string& name) {
     Engine::current().cancelTimers(*this, &name);
 }
 
-void Component::cancelInvoke() { Engine::current().cancelTimers(*this, nullptr); }
+void Component::cancelInvoke() {
+    Engine::current().cancelTimers(*this, nullptr);
+}
 
 bool Component::isInvoking(const std::string& name) const {
     return Engine::current().hasTimer(*this, name);

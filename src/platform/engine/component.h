@@ -39,7 +39,7 @@ struct Collision;
 struct PointerEvent;
 
 class Component : public EngineObject {
-public:
+  public:
     Component() = default;
     Component(const Component& other);
     ~Component() override;
@@ -96,7 +96,7 @@ public:
     void cancelInvoke();
     bool isInvoking(const std::string& name) const;
 
-protected:
+  protected:
     // Handlers are member functions, so that a copied component calls its
     // own copy: register them in the constructor.
     template <class C>
@@ -124,17 +124,22 @@ protected:
         });
     }
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
 
     template <class A>
     static A convert(const Value& value) {
-        if constexpr (std::is_same_v<A, Value>) return value;
-        else if constexpr (std::is_same_v<A, float>) return value.asFloat();
-        else if constexpr (std::is_same_v<A, int>) return value.asInt();
-        else if constexpr (std::is_same_v<A, bool>) return value.asBool();
-        else return value.asString();
+        if constexpr (std::is_same_v<A, Value>)
+            return value;
+        else if constexpr (std::is_same_v<A, float>)
+            return value.asFloat();
+        else if constexpr (std::is_same_v<A, int>)
+            return value.asInt();
+        else if constexpr (std::is_same_v<A, bool>)
+            return value.asBool();
+        else
+            return value.asString();
     }
     using MessageFn = std::function<void(Component&, const Value&)>;
     using RoutineFn = std::function<Routine(Component&, const Value&)>;
@@ -155,7 +160,7 @@ private:
 // The base every concrete component derives from; gives it its copy.
 template <class Self, class Base = Component>
 class Behaviour : public Base {
-public:
+  public:
     using Base::Base;
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Self>(static_cast<const Self&>(*this));

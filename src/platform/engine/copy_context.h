@@ -11,7 +11,7 @@
 namespace engine::detail {
 
 class CopyContext {
-public:
+  public:
     CopyContext();
     ~CopyContext();
     CopyContext(const CopyContext&) = delete;
@@ -19,7 +19,7 @@ public:
     void map(const EngineObject& original, const EngineObject& copy);
     void remapReferences();
 
-private:
+  private:
     friend void noteCopiedReference(LifeSlot* slot);
     friend void forgetCopiedReference(LifeSlot* slot);
     CopyContext* previous_;

@@ -13,7 +13,7 @@ using SubscriptionToken = std::uint64_t;
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     SubscriptionToken subscribe(Handler handler) {
@@ -25,9 +25,11 @@ public:
     // Unknown or already removed tokens are ignored.
     void unsubscribe(SubscriptionToken token) {
         for (auto& entry : entries_) {
-            if (entry.token == token) entry.token = 0;
+            if (entry.token == token)
+                entry.token = 0;
         }
-        if (raiseDepth_ == 0) compact();
+        if (raiseDepth_ == 0)
+            compact();
     }
 
     void raise(Args... args) {
@@ -35,24 +37,29 @@ public:
         // Handlers added during this raise are not called by it.
         const std::size_t count = entries_.size();
         for (std::size_t i = 0; i < count; ++i) {
-            if (entries_[i].token == 0) continue;
+            if (entries_[i].token == 0)
+                continue;
             Handler handler = entries_[i].handler;  // survives the entry's removal
             handler(args...);
         }
-        if (--raiseDepth_ == 0) compact();
+        if (--raiseDepth_ == 0)
+            compact();
     }
 
     std::size_t subscriberCount() const {
         std::size_t n = 0;
-        for (const auto& entry : entries_) n += entry.token != 0;
+        for (const auto& entry : entries_)
+            n += entry.token != 0;
         return n;
     }
     void clear() {
-        for (auto& entry : entries_) entry.token = 0;
-        if (raiseDepth_ == 0) compact();
+        for (auto& entry : entries_)
+            entry.token = 0;
+        if (raiseDepth_ == 0)
+            compact();
     }
 
-private:
+  private:
     struct Entry {
         SubscriptionToken token;
         Handler handler;

@@ -5,7 +5,8 @@
 namespace engine {
 
 void HeadlessRunner::step(int frames) {
-    for (int i = 0; i < frames && !engine_.quitRequested(); ++i) engine_.frame(frameSeconds_);
+    for (int i = 0; i < frames && !engine_.quitRequested(); ++i)
+        engine_.frame(frameSeconds_);
 }
 
 void HeadlessRunner::run(float seconds) {

@@ -7,7 +7,7 @@
 namespace engine {
 
 class HeadlessRunner {
-public:
+  public:
     explicit HeadlessRunner(Engine& engine, float frameSeconds = 1.0f / 60.0f)
         : engine_(engine), frameSeconds_(frameSeconds) {}
 
@@ -22,13 +22,14 @@ public:
     template <class Condition>
     bool runUntil(Condition condition, int maxFrames) {
         for (int i = 0; i < maxFrames && !engine_.quitRequested(); ++i) {
-            if (condition()) return true;
+            if (condition())
+                return true;
             engine_.frame(frameSeconds_);
         }
         return condition();
     }
 
-private:
+  private:
     Engine& engine_;
     float frameSeconds_;
 };

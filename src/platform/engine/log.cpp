@@ -15,11 +15,13 @@ void log(std::string_view line) {
     std::string text(line);
     // One diagnostic is one line, whatever the caller passed.
     for (char& c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
+        if (c == '\n' || c == '\r')
+            c = ' ';
     }
     if (activeCapture) {
         activeCapture->lines_.push_back(text);
-        if (!activeCapture->echo_) return;
+        if (!activeCapture->echo_)
+            return;
     }
     std::fprintf(stderr, "%s\n", text.c_str());
 }
@@ -35,11 +37,14 @@ LogCapture::~LogCapture() {
     activeCapture = previous_;
 }
 
-bool LogCapture::contains(std::string_view fragment) const { return count(fragment) > 0; }
+bool LogCapture::contains(std::string_view fragment) const {
+    return count(fragment) > 0;
+}
 
 std::size_t LogCapture::count(std::string_view fragment) const {
     std::size_t n = 0;
-    for (const auto& line : lines_) n += line.find(fragment) != std::string::npos;
+    for (const auto& line : lines_)
+        n += line.find(fragment) != std::string::npos;
     return n;
 }
 

@@ -13,7 +13,7 @@ void log(std::string_view line);
 // While one exists, log lines are also collected here (and, unless told
 // otherwise, not written to standard error).
 class LogCapture {
-public:
+  public:
     explicit LogCapture(bool echo = false);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -23,7 +23,7 @@ public:
     std::size_t count(std::string_view fragment) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     friend void log(std::string_view line);
     std::vector<std::string> lines_;
     bool echo_;

@@ -8,8 +8,12 @@ namespace {
 CopyContext* activeCopy = nullptr;
 }
 
-CopyContext::CopyContext() : previous_(activeCopy) { activeCopy = this; }
-CopyContext::~CopyContext() { activeCopy = previous_; }
+CopyContext::CopyContext() : previous_(activeCopy) {
+    activeCopy = this;
+}
+CopyContext::~CopyContext() {
+    activeCopy = previous_;
+}
 
 void CopyContext::map(const EngineObject& original, const EngineObject& copy) {
     counterparts_[original.life().get()] = copy.life();
@@ -19,18 +23,26 @@ void CopyContext::remapReferences() {
     // Stop recording first: rebinding assigns references.
     activeCopy = previous_;
     for (LifeSlot* slot : slots_) {
-        if (!*slot) continue;
+        if (!*slot)
+            continue;
         auto it = counterparts_.find(slot->get());
-        if (it != counterparts_.end()) *slot = it->second;
+        if (it != counterparts_.end())
+            *slot = it->second;
     }
     slots_.clear();
     activeCopy = this;
 }
 
-bool copyInProgress() { return activeCopy != nullptr; }
+bool copyInProgress() {
+    return activeCopy != nullptr;
+}
 
-void noteCopiedReference(LifeSlot* slot) { activeCopy->slots_.insert(slot); }
+void noteCopiedReference(LifeSlot* slot) {
+    activeCopy->slots_.insert(slot);
+}
 
-void forgetCopiedReference(LifeSlot* slot) { activeCopy->slots_.erase(slot); }
+void forgetCopiedReference(LifeSlot* slot) {
+    activeCopy->slots_.erase(slot);
+}
 
 }  // namespace engine::detail

@@ -27,7 +27,7 @@ bool copyInProgress();
 }  // namespace detail
 
 class EngineObject {
-public:
+  public:
     EngineObject() : life_(std::make_shared<detail::Life>(detail::Life{this})) {}
     // A copy is a new object with a new identity.
     EngineObject(const EngineObject&) : life_(std::make_shared<detail::Life>(detail::Life{this})) {}
@@ -36,7 +36,7 @@ public:
 
     const std::shared_ptr<detail::Life>& life() const { return life_; }
 
-private:
+  private:
     std::shared_ptr<detail::Life> life_;
 };
 
@@ -46,17 +46,17 @@ private:
 // are re-pointed at the counterparts when the tree is copied.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : life_(target ? target->life() : nullptr) {}
     Ref(T& target) : life_(target.life()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     Ref(const Ref& other) : life_(other.life_) {
-        if (detail::copyInProgress()) detail::noteCopiedReference(&life_);
+        if (detail::copyInProgress())
+            detail::noteCopiedReference(&life_);
     }
     Ref(Ref&& other) noexcept : life_(std::move(other.life_)) {
         if (detail::copyInProgress()) {
@@ -66,16 +66,19 @@ public:
     }
     Ref& operator=(const Ref& other) {
         life_ = other.life_;
-        if (detail::copyInProgress()) detail::noteCopiedReference(&life_);
+        if (detail::copyInProgress())
+            detail::noteCopiedReference(&life_);
         return *this;
     }
     Ref& operator=(Ref&& other) noexcept {
         life_ = std::move(other.life_);
-        if (detail::copyInProgress()) detail::noteCopiedReference(&life_);
+        if (detail::copyInProgress())
+            detail::noteCopiedReference(&life_);
         return *this;
     }
     ~Ref() {
-        if (detail::copyInProgress()) detail::forgetCopiedReference(&life_);
+        if (detail::copyInProgress())
+            detail::forgetCopiedReference(&life_);
     }
 
     T* get() const { return life_ && life_->target ? static_cast<T*>(life_->target) : nullptr; }
@@ -85,7 +88,7 @@ public:
     bool operator==(const Ref& other) const { return get() == other.get(); }
     bool operator==(const T* other) const { return get() == other; }
 
-private:
+  private:
     std::shared_ptr<detail::Life> life_;
 };
 

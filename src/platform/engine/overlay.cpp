@@ -39,7 +39,8 @@ const std::vector<OverlayItem>& Overlay::collect(glm::vec2 screenPixels) {
     items_.clear();
     // A copy: a source may add or remove sources while drawing.
     auto sources = sources_;
-    for (auto& [token, source] : sources) source(*this, screenPixels);
+    for (auto& [token, source] : sources)
+        source(*this, screenPixels);
     return items_;
 }
 

@@ -16,8 +16,17 @@
 
 namespace engine {
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                       LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct OverlayItem {
     enum class Kind { Rect, Text };
@@ -34,7 +43,7 @@ struct OverlayItem {
 };
 
 class Overlay : public Subsystem {
-public:
+  public:
     using Source = std::function<void(Overlay&, glm::vec2 screenPixels)>;
 
     // Returns a token for removeSource.
@@ -48,7 +57,7 @@ public:
     // Called by the renderer: asks every source, returns the items.
     const std::vector<OverlayItem>& collect(glm::vec2 screenPixels);
 
-private:
+  private:
     std::vector<std::pair<int, Source>> sources_;
     std::vector<OverlayItem> items_;
     int lastToken_ = 0;

@@ -22,7 +22,8 @@ constexpr const char* kSchema =
 
 bool exec(sqlite3* db, const char* sql, std::string& error) {
     char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
     error = message ? message : sqlite3_errmsg(db);
     sqlite3_free(message);
     return false;
@@ -51,19 +52,23 @@ std::filesystem::path PreferenceStore::defaultPath() {
 }
 
 PreferenceStore::PreferenceStore(std::filesystem::path path) : path_(std::move(path)) {
-    if (open()) return;
+    if (open())
+        return;
     if (!open()) {
         log("Preference store " + path_.string() +
             " cannot be opened; this session's settings will not be kept");
     }
 }
 
-PreferenceStore::~PreferenceStore() { close(); }
+PreferenceStore::~PreferenceStore() {
+    close();
+}
 
 bool PreferenceStore::open() {
     values_.clear();
     std::error_code ignored;
-    if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ignored);
+    if (path_.has_parent_path())
+        std::filesystem::create_directories(path_.parent_path(), ignored);
     std::string error;
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
@@ -108,7 +113,8 @@ bool PreferenceStore::open() {
                 values_[key] = static_cast<float>(sqlite3_column_double(all, 2));
                 break;
             default:
-                values_[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(all, 2)));
+                values_[key] =
+                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(all, 2)));
         }
     }
     sqlite3_finalize(all);
@@ -118,10 +124,11 @@ bool PreferenceStore::open() {
         return false;
     }
 
-    sqlite3_prepare_v2(db_,
-                       "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                       "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                       -1, &upsert_, nullptr);
+    sqlite3_prepare_v2(
+        db_,
+        "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+        -1, &upsert_, nullptr);
     sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove_, nullptr);
     return upsert_ && remove_;
 }
@@ -130,13 +137,15 @@ void PreferenceStore::close() {
     sqlite3_finalize(upsert_);
     sqlite3_finalize(remove_);
     upsert_ = remove_ = nullptr;
-    if (db_) sqlite3_close(db_);
+    if (db_)
+        sqlite3_close(db_);
     db_ = nullptr;
 }
 
 void PreferenceStore::setAsideDamaged(const std::string& reason) {
     close();
-    if (!setAside_.empty()) return;  // already tried once: give up on the file
+    if (!setAside_.empty())
+        return;  // already tried once: give up on the file
     std::error_code error;
     if (!std::filesystem::exists(path_, error)) {
         setAside_ = path_;  // nothing to move; do not try again
@@ -157,30 +166,39 @@ void PreferenceStore::setAsideDamaged(const std::string& reason) {
 
 std::int32_t PreferenceStore::getInt(const std::string& key, std::int32_t fallback) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
+    if (it == values_.end())
+        return fallback;
     const auto* value = std::get_if<std::int32_t>(&it->second);
     return value ? *value : fallback;
 }
 
 float PreferenceStore::getFloat(const std::string& key, float fallback) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
+    if (it == values_.end())
+        return fallback;
     const auto* value = std::get_if<float>(&it->second);
     return value ? *value : fallback;
 }
 
 std::string PreferenceStore::getString(const std::string& key, const std::string& fallback) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
+    if (it == values_.end())
+        return fallback;
     const auto* value = std::get_if<std::string>(&it->second);
     return value ? *value : fallback;
 }
 
-bool PreferenceStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool PreferenceStore::hasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
-void PreferenceStore::setInt(const std::string& key, std::int32_t value) { write(key, value); }
+void PreferenceStore::setInt(const std::string& key, std::int32_t value) {
+    write(key, value);
+}
 
-void PreferenceStore::setFloat(const std::string& key, float value) { write(key, value); }
+void PreferenceStore::setFloat(const std::string& key, float value) {
+    write(key, value);
+}
 
 void PreferenceStore::setString(const std::string& key, const std::string& value) {
     write(key, value);
@@ -188,7 +206,8 @@ void PreferenceStore::setString(const std::string& key, const std::string& value
 
 void PreferenceStore::write(const std::string& key, const Stored& value) {
     values_[key] = value;
-    if (!upsert_) return;
+    if (!upsert_)
+        return;
     sqlite3_reset(upsert_);
     sqlite3_bind_text(upsert_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (const auto* i = std::get_if<std::int32_t>(&value)) {
@@ -210,7 +229,8 @@ void PreferenceStore::write(const std::string& key, const Stored& value) {
 
 void PreferenceStore::deleteKey(const std::string& key) {
     values_.erase(key);
-    if (!remove_) return;
+    if (!remove_)
+        return;
     sqlite3_reset(remove_);
     sqlite3_bind_text(remove_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(remove_) != SQLITE_DONE) {
@@ -221,9 +241,11 @@ void PreferenceStore::deleteKey(const std::string& key) {
 
 void PreferenceStore::deleteAll() {
     values_.clear();
-    if (!db_) return;
+    if (!db_)
+        return;
     std::string error;
-    if (!exec(db_, "DELETE FROM prefs", error)) log("Preferences could not be cleared: " + error);
+    if (!exec(db_, "DELETE FROM prefs", error))
+        log("Preferences could not be cleared: " + error);
 }
 
 }  // namespace engine

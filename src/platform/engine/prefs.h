@@ -17,7 +17,7 @@ struct sqlite3_stmt;
 namespace engine {
 
 class PreferenceStore {
-public:
+  public:
     // Opens (or creates) the store at `path`; the folder is created if needed.
     explicit PreferenceStore(std::filesystem::path path);
     ~PreferenceStore();
@@ -43,7 +43,7 @@ public:
     // Set when the store found at start-up was damaged and was moved here.
     const std::filesystem::path& setAsidePath() const { return setAside_; }
 
-private:
+  private:
     using Stored = std::variant<std::int32_t, float, std::string>;
     bool open();
     void close();
@@ -57,6 +57,5 @@ private:
     sqlite3_stmt* remove_ = nullptr;
     std::unordered_map<std::string, Stored> values_;
 };
-
 
 }  // namespace engine

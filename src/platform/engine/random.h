@@ -8,7 +8,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint32_t seed = 5489u) : generator_(seed) {}
     void seed(std::uint32_t seed) { generator_.seed(seed); }
 
@@ -19,7 +19,7 @@ public:
     // A float in [0, 1], both ends included.
     float value() { return range(0.0f, 1.0f); }
 
-private:
+  private:
     std::mt19937 generator_;
 };
 

@@ -32,7 +32,8 @@ Resources::Resources() {
         return;
     }
     const auto program = programFolder();
-    for (const auto& candidate : {program / "assets", program / ".." / "share" / "corvane" / "assets"}) {
+    for (const auto& candidate :
+         {program / "assets", program / ".." / "share" / "corvane" / "assets"}) {
         std::error_code error;
         if (!program.empty() && std::filesystem::is_directory(candidate, error)) {
             root_ = candidate;
@@ -49,7 +50,8 @@ std::filesystem::path Resources::fileFor(const std::string& resourcePath) const 
 nlohmann::json Resources::loadJson(const std::string& resourcePath) const {
     const auto file = fileFor(resourcePath);
     std::ifstream in(file);
-    if (!in) throw ResourceError(file.string(), "", "the file is missing or unreadable");
+    if (!in)
+        throw ResourceError(file.string(), "", "the file is missing or unreadable");
     try {
         return nlohmann::json::parse(in);
     } catch (const nlohmann::json::parse_error& error) {
@@ -59,15 +61,17 @@ nlohmann::json Resources::loadJson(const std::string& resourcePath) const {
 
 void RecordReader::fail(const std::string& field, const std::string& expected) const {
     const nlohmann::json* value = record_.contains(field) ? &record_.at(field) : nullptr;
-    throw ResourceError(file_, field,
-                        "expected " + expected + ", found " + (value ? typeName(*value) : "nothing"));
+    throw ResourceError(
+        file_, field, "expected " + expected + ", found " + (value ? typeName(*value) : "nothing"));
 }
 
 const nlohmann::json* RecordReader::get(const std::string& field, bool required) const {
-    if (!record_.is_object()) throw ResourceError(file_, "", "expected an object of fields");
+    if (!record_.is_object())
+        throw ResourceError(file_, "", "expected an object of fields");
     auto it = record_.find(field);
     if (it == record_.end() || it->is_null()) {
-        if (required) throw ResourceError(file_, field, "the field is missing");
+        if (required)
+            throw ResourceError(file_, field, "the field is missing");
         return nullptr;
     }
     return &*it;
@@ -75,25 +79,29 @@ const nlohmann::json* RecordReader::get(const std::string& field, bool required)
 
 float RecordReader::number(const std::string& field) const {
     const auto* value = get(field, true);
-    if (!value->is_number()) fail(field, "a number");
+    if (!value->is_number())
+        fail(field, "a number");
     return value->get<float>();
 }
 
 int RecordReader::integer(const std::string& field) const {
     const auto* value = get(field, true);
-    if (!value->is_number_integer()) fail(field, "a whole number");
+    if (!value->is_number_integer())
+        fail(field, "a whole number");
     return value->get<int>();
 }
 
 bool RecordReader::flag(const std::string& field) const {
     const auto* value = get(field, true);
-    if (!value->is_boolean()) fail(field, "true or false");
+    if (!value->is_boolean())
+        fail(field, "true or false");
     return value->get<bool>();
 }
 
 std::string RecordReader::text(const std::string& field) const {
     const auto* value = get(field, true);
-    if (!value->is_string()) fail(field, "a text");
+    if (!value->is_string())
+        fail(field, "a text");
     return value->get<std::string>();
 }
 

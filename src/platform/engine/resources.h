@@ -11,18 +11,18 @@
 namespace engine {
 
 class ResourceError : public std::runtime_error {
-public:
+  public:
     ResourceError(const std::string& file, const std::string& field, const std::string& problem);
     const std::string& file() const { return file_; }
     const std::string& field() const { return field_; }
 
-private:
+  private:
     std::string file_;
     std::string field_;
 };
 
 class Resources {
-public:
+  public:
     // The assets folder: $CORVANE_ASSETS, else assets/ next to the program or
     // in ../share/corvane of its install prefix, else the source tree's.
     Resources();
@@ -33,14 +33,15 @@ public:
     // Throws ResourceError when the file is missing or is not valid JSON.
     nlohmann::json loadJson(const std::string& resourcePath) const;
 
-private:
+  private:
     std::filesystem::path root_;
 };
 
 // Typed reads of a record's fields, with errors that say what was wrong.
 class RecordReader {
-public:
-    RecordReader(std::string file, const nlohmann::json& record) : file_(std::move(file)), record_(record) {}
+  public:
+    RecordReader(std::string file, const nlohmann::json& record)
+        : file_(std::move(file)), record_(record) {}
 
     const std::string& file() const { return file_; }
     const nlohmann::json& json() const { return record_; }
@@ -59,7 +60,7 @@ public:
 
     [[noreturn]] void fail(const std::string& field, const std::string& expected) const;
 
-private:
+  private:
     const nlohmann::json* get(const std::string& field, bool required) const;
     std::string file_;
     const nlohmann::json& record_;

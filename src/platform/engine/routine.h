@@ -21,7 +21,7 @@ namespace engine {
 using RoutineId = std::uint64_t;
 
 class Routine {
-public:
+  public:
     enum class WaitKind { NextFrame, GameTime, UnscaledTime, Condition };
 
     struct promise_type {
@@ -57,9 +57,10 @@ public:
     Handle release() { return std::exchange(handle_, {}); }
     explicit operator bool() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     void reset() {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = {};
     }
     Handle handle_;
@@ -79,8 +80,10 @@ struct RoutineAwaiter {
         auto& promise = handle.promise();
         promise.waitKind = kind;
         promise.condition = std::move(condition);
-        if (kind == Routine::WaitKind::GameTime) promise.resumeAt = gameClock() + seconds;
-        if (kind == Routine::WaitKind::UnscaledTime) promise.resumeAt = unscaledClock() + seconds;
+        if (kind == Routine::WaitKind::GameTime)
+            promise.resumeAt = gameClock() + seconds;
+        if (kind == Routine::WaitKind::UnscaledTime)
+            promise.resumeAt = unscaledClock() + seconds;
     }
     void await_resume() const noexcept {}
 };
@@ -96,7 +99,9 @@ inline detail::RoutineAwaiter waitUnscaled(float seconds) {
     return {Routine::WaitKind::UnscaledTime, seconds, {}};
 }
 // Resume in the next frame.
-inline detail::RoutineAwaiter nextFrame() { return {Routine::WaitKind::NextFrame, 0.0, {}}; }
+inline detail::RoutineAwaiter nextFrame() {
+    return {Routine::WaitKind::NextFrame, 0.0, {}};
+}
 // Resume in the first frame at whose routine stage the condition holds.
 inline detail::RoutineAwaiter waitUntil(std::function<bool()> condition) {
     return {Routine::WaitKind::Condition, 0.0, std::move(condition)};

@@ -13,12 +13,18 @@ namespace engine {
 Engine* Engine::current_ = nullptr;
 
 namespace detail {
-double gameClock() { return Engine::exists() ? Engine::current().clock().time() : 0.0; }
-double unscaledClock() { return Engine::exists() ? Engine::current().clock().unscaledTime() : 0.0; }
+double gameClock() {
+    return Engine::exists() ? Engine::current().clock().time() : 0.0;
+}
+double unscaledClock() {
+    return Engine::exists() ? Engine::current().clock().unscaledTime() : 0.0;
+}
 }  // namespace detail
 
 namespace {
-bool isLive(const SceneObject& object) { return object.isLiveAndActive(); }
+bool isLive(const SceneObject& object) {
+    return object.isLiveAndActive();
+}
 
 bool isTransform(const Component& component) {
     return &component == &component.sceneObject().transform();
@@ -32,7 +38,8 @@ SceneBuild buildAtOnce(SceneBuilder builder, Scene& scene) {
 }  // namespace
 
 Engine::Engine() {
-    if (current_) throw std::logic_error("only one engine may exist at a time");
+    if (current_)
+        throw std::logic_error("only one engine may exist at a time");
     current_ = this;
     templates_ = std::make_unique<Scene>("Templates", -1, Scene::Kind::Templates);
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1, Scene::Kind::Persistent);
@@ -44,25 +51,31 @@ Engine::Engine() {
 Engine::~Engine() {
     // Everything goes as in a scene unload: onDisable, then onDestroy.
     for (Scene* scene : {active_.get(), persistent_.get(), templates_.get()}) {
-        while (!scene->roots_.empty()) destroyObjectNow(*scene->roots_.front());
+        while (!scene->roots_.empty())
+            destroyObjectNow(*scene->roots_.front());
     }
     for (auto& routine : routines_) {
-        if (routine->handle) routine->handle.destroy();
+        if (routine->handle)
+            routine->handle.destroy();
     }
     routines_.clear();
     timers_.clear();
     pendingLoad_.reset();
     prefs_.reset();
-    while (!subsystems_.empty()) subsystems_.pop_back();
+    while (!subsystems_.empty())
+        subsystems_.pop_back();
     current_ = nullptr;
 }
 
 Engine& Engine::current() {
-    if (!current_) throw std::logic_error("no engine exists");
+    if (!current_)
+        throw std::logic_error("no engine exists");
     return *current_;
 }
 
-bool Engine::exists() { return current_ != nullptr; }
+bool Engine::exists() {
+    return current_ != nullptr;
+}
 
 // ---------------------------------------------------------------- frame loop
 
@@ -74,7 +87,8 @@ void Engine::frame(float realSeconds) {
     clock_.deltaTime_ = unscaled * clock_.timeScale_;
     clock_.time_ += clock_.deltaTime_;
 
-    for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->frameBegin();
+    for (std::size_t i = 0; i < subsystems_.size(); ++i)
+        subsystems_[i]->frameBegin();
     runPendingStarts();
 
     while (clock_.fixedTime_ + Clock::kFixedStep <= clock_.time_ + 1e-9) {
@@ -94,7 +108,8 @@ void Engine::frame(float realSeconds) {
     resumeRoutines();
     runPendingStarts();
     dispatch([](Component& c) { c.lateUpdate(); });
-    for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->frameRender();
+    for (std::size_t i = 0; i < subsystems_.size(); ++i)
+        subsystems_[i]->frameRender();
     endOfFrame();
 }
 
@@ -104,7 +119,8 @@ void Engine::dispatch(Fn&& call) {
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = live_[i];
-        if (component && component->started_) call(*component);
+        if (component && component->started_)
+            call(*component);
     }
 }
 
@@ -114,7 +130,8 @@ void Engine::runPendingStarts() {
         pendingStarts_.clear();
         for (auto& ref : batch) {
             Component* component = ref.get();
-            if (!component || component->started_ || !component->enabledState_) continue;
+            if (!component || component->started_ || !component->enabledState_)
+                continue;
             component->started_ = true;
             component->start();
         }
@@ -126,17 +143,20 @@ void Engine::endOfFrame() {
         auto components = std::move(destroyComponents_);
         destroyComponents_.clear();
         for (auto& ref : components) {
-            if (ref) destroyComponentNow(*ref);
+            if (ref)
+                destroyComponentNow(*ref);
         }
         auto objects = std::move(destroyObjects_);
         destroyObjects_.clear();
         for (auto& ref : objects) {
-            if (ref) destroyObjectNow(*ref);
+            if (ref)
+                destroyObjectNow(*ref);
         }
     }
     if (liveHoles_ > 0) {
         std::erase(live_, nullptr);
-        for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = static_cast<int>(i);
+        for (std::size_t i = 0; i < live_.size(); ++i)
+            live_[i]->liveIndex_ = static_cast<int>(i);
         liveHoles_ = 0;
     }
     sweepRoutines();
@@ -151,13 +171,15 @@ void Engine::enterLive(Component& component) {
     if (!isTransform(component)) {
         component.liveIndex_ = static_cast<int>(live_.size());
         live_.push_back(&component);
-        if (!component.started_) pendingStarts_.emplace_back(&component);
+        if (!component.started_)
+            pendingStarts_.emplace_back(&component);
     }
     component.onEnable();
 }
 
 void Engine::leaveLive(Component& component) {
-    if (!component.enabledState_) return;
+    if (!component.enabledState_)
+        return;
     component.enabledState_ = false;
     if (component.liveIndex_ >= 0) {
         live_[static_cast<std::size_t>(component.liveIndex_)] = nullptr;
@@ -176,14 +198,19 @@ void Engine::activateTree(SceneObject& object) {
             component.awake();
         }
         // awake may have deactivated or destroyed the object.
-        if (!alive || !isLive(object)) return;
-        if (component.enabled_ && !component.enabledState_) enterLive(component);
-        if (!alive || !isLive(object)) return;
+        if (!alive || !isLive(object))
+            return;
+        if (component.enabled_ && !component.enabledState_)
+            enterLive(component);
+        if (!alive || !isLive(object))
+            return;
     }
     for (std::size_t i = 0; i < object.children_.size(); ++i) {
         SceneObject& child = *object.children_[i];
-        if (child.activeSelf_) activateTree(child);
-        if (!alive || !isLive(object)) return;
+        if (child.activeSelf_)
+            activateTree(child);
+        if (!alive || !isLive(object))
+            return;
     }
 }
 
@@ -195,13 +222,15 @@ void Engine::deactivateTree(SceneObject& object) {
     }
     for (std::size_t i = 0; i < object.children_.size(); ++i) {
         SceneObject& child = *object.children_[i];
-        if (child.activeSelf_) deactivateTree(child);
+        if (child.activeSelf_)
+            deactivateTree(child);
     }
 }
 
 void Engine::objectActiveChanged(SceneObject& object, bool wasLive) {
     const bool nowLive = isLive(object);
-    if (wasLive == nowLive) return;
+    if (wasLive == nowLive)
+        return;
     if (nowLive) {
         activateTree(object);
     } else {
@@ -211,14 +240,17 @@ void Engine::objectActiveChanged(SceneObject& object, bool wasLive) {
 
 void Engine::componentAttached(Component& component) {
     SceneObject& object = component.sceneObject();
-    if (!isLive(object)) return;
+    if (!isLive(object))
+        return;
     component.awoken_ = true;
     component.awake();
-    if (isLive(object) && component.enabled_ && !component.enabledState_) enterLive(component);
+    if (isLive(object) && component.enabled_ && !component.enabledState_)
+        enterLive(component);
 }
 
 void Engine::componentEnabledChanged(Component& component) {
-    if (!isLive(component.sceneObject()) || !component.awoken_) return;
+    if (!isLive(component.sceneObject()) || !component.awoken_)
+        return;
     if (component.enabled_ && !component.enabledState_) {
         enterLive(component);
     } else if (!component.enabled_ && component.enabledState_) {
@@ -228,7 +260,9 @@ void Engine::componentEnabledChanged(Component& component) {
 
 // ---------------------------------------------------------------- objects
 
-Scene& Engine::creationScene() { return building_ ? *building_ : *active_; }
+Scene& Engine::creationScene() {
+    return building_ ? *building_ : *active_;
+}
 
 SceneObject& Engine::createObject(std::string name) {
     return creationScene().createObject(std::move(name));
@@ -277,7 +311,8 @@ SceneObject& Engine::copyTree(const SceneObject& original, Transform* parent, co
         made.transform().setPosition(worldPosition);
         made.transform().setRotation(worldRotation);
     }
-    if (isLive(made)) activateTree(made);
+    if (isLive(made))
+        activateTree(made);
     return made;
 }
 
@@ -305,16 +340,25 @@ std::unique_ptr<SceneObject> Engine::cloneObject(const SceneObject& original, Sc
     return made;
 }
 
-void Engine::destroy(SceneObject& object) { destroyObjects_.emplace_back(&object); }
+void Engine::destroy(SceneObject& object) {
+    destroyObjects_.emplace_back(&object);
+}
 
-void Engine::destroy(Component& component) { destroyComponents_.emplace_back(&component); }
+void Engine::destroy(Component& component) {
+    destroyComponents_.emplace_back(&component);
+}
 
-void Engine::destroyImmediate(SceneObject& object) { destroyObjectNow(object); }
+void Engine::destroyImmediate(SceneObject& object) {
+    destroyObjectNow(object);
+}
 
-void Engine::destroyImmediate(Component& component) { destroyComponentNow(component); }
+void Engine::destroyImmediate(Component& component) {
+    destroyComponentNow(component);
+}
 
 void Engine::callDestroy(SceneObject& object) {
-    for (auto& child : object.children_) callDestroy(*child);
+    for (auto& child : object.children_)
+        callDestroy(*child);
     for (auto& component : object.components_) {
         stopRoutines(*component);
         cancelTimers(*component, nullptr);
@@ -327,15 +371,19 @@ void Engine::callDestroy(SceneObject& object) {
 
 void Engine::destroyObjectNow(SceneObject& object) {
     Ref<SceneObject> alive(&object);
-    if (isLive(object)) deactivateTree(object);
-    if (!alive) return;
+    if (isLive(object))
+        deactivateTree(object);
+    if (!alive)
+        return;
     callDestroy(object);
-    if (!alive) return;
+    if (!alive)
+        return;
     if (SceneObject* parent = object.parent_) {
         auto& siblings = parent->children_;
         auto it = std::find_if(siblings.begin(), siblings.end(),
                                [&](const auto& c) { return c.get() == &object; });
-        if (it != siblings.end()) siblings.erase(it);
+        if (it != siblings.end())
+            siblings.erase(it);
     } else if (object.scene_) {
         object.scene_->release(object);  // the returned owner frees the tree here
     }
@@ -356,26 +404,33 @@ void Engine::destroyComponentNow(Component& component) {
     auto& list = component.sceneObject().components_;
     auto it = std::find_if(list.begin(), list.end(),
                            [&](const auto& c) { return c.get() == &component; });
-    if (it != list.end()) list.erase(it);
+    if (it != list.end())
+        list.erase(it);
 }
 
 void Engine::dontDestroyOnLoad(SceneObject& object) {
     SceneObject& root = object.transform().root().sceneObject();
     Scene* from = root.scene();
-    if (!from || from == persistent_.get() || from->kind() == Scene::Kind::Templates) return;
+    if (!from || from == persistent_.get() || from->kind() == Scene::Kind::Templates)
+        return;
     persistent_->adopt(from->release(root));
 }
 
-std::vector<Scene*> Engine::searchOrder() const { return {active_.get(), persistent_.get()}; }
+std::vector<Scene*> Engine::searchOrder() const {
+    return {active_.get(), persistent_.get()};
+}
 
 SceneObject* Engine::findObject(std::string_view name) const {
     for (Scene* scene : searchOrder()) {
-        if (auto* found = scene->find(name)) return found;
+        if (auto* found = scene->find(name))
+            return found;
     }
     return nullptr;
 }
 
-SceneObject* Engine::findTemplate(std::string_view name) const { return templates_->find(name, true); }
+SceneObject* Engine::findTemplate(std::string_view name) const {
+    return templates_->find(name, true);
+}
 
 // ---------------------------------------------------------------- routines
 
@@ -385,7 +440,8 @@ RoutineId Engine::startRoutine(Component& owner, Routine routine) {
         return 0;
     }
     Routine::Handle handle = routine.release();
-    if (!handle) return 0;
+    if (!handle)
+        return 0;
     auto running = std::make_unique<RunningRoutine>();
     running->id = ++lastRoutineId_;
     running->owner = Ref<Component>(&owner);
@@ -403,19 +459,22 @@ void Engine::resumeRoutine(RunningRoutine& routine) {
     routine.handle.resume();
     routine.running = false;
     routine.suspendedFrame = frameNumber();
-    if (routine.handle.done()) routine.stopped = true;
+    if (routine.handle.done())
+        routine.stopped = true;
 }
 
 void Engine::resumeRoutines() {
     const std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i) {
         RunningRoutine& routine = *routines_[i];
-        if (routine.stopped || routine.running) continue;
+        if (routine.stopped || routine.running)
+            continue;
         if (!routine.owner) {
             routine.stopped = true;
             continue;
         }
-        if (frameNumber() <= routine.suspendedFrame) continue;
+        if (frameNumber() <= routine.suspendedFrame)
+            continue;
         const auto& promise = routine.handle.promise();
         bool ready = true;
         switch (promise.waitKind) {
@@ -431,21 +490,25 @@ void Engine::resumeRoutines() {
                 ready = !promise.condition || promise.condition();
                 break;
         }
-        if (ready) resumeRoutine(routine);
+        if (ready)
+            resumeRoutine(routine);
     }
 }
 
 void Engine::sweepRoutines() {
     std::erase_if(routines_, [](const std::unique_ptr<RunningRoutine>& routine) {
-        if (!routine->stopped || routine->running) return false;
-        if (routine->handle) routine->handle.destroy();
+        if (!routine->stopped || routine->running)
+            return false;
+        if (routine->handle)
+            routine->handle.destroy();
         return true;
     });
 }
 
 void Engine::stopRoutine(RoutineId id) {
     for (auto& routine : routines_) {
-        if (routine->id != id || routine->stopped) continue;
+        if (routine->id != id || routine->stopped)
+            continue;
         routine->stopped = true;
         // A routine that stops itself is destroyed once it has suspended.
         if (!routine->running) {
@@ -457,7 +520,8 @@ void Engine::stopRoutine(RoutineId id) {
 
 void Engine::stopRoutines(const Component& owner) {
     for (auto& routine : routines_) {
-        if (routine->ownerKey == &owner && !routine->stopped) stopRoutine(routine->id);
+        if (routine->ownerKey == &owner && !routine->stopped)
+            stopRoutine(routine->id);
     }
 }
 
@@ -469,7 +533,8 @@ void Engine::addTimer(Component& owner, const std::string& name, float firstDela
 
 void Engine::cancelTimers(const Component& owner, const std::string* name) {
     for (auto& timer : timers_) {
-        if (timer.ownerKey == &owner && (!name || timer.name == *name)) timer.cancelled = true;
+        if (timer.ownerKey == &owner && (!name || timer.name == *name))
+            timer.cancelled = true;
     }
 }
 
@@ -483,7 +548,8 @@ void Engine::fireTimers() {
     const std::size_t count = timers_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Timer& timer = timers_[i];
-        if (timer.cancelled || clock_.time_ < timer.dueAt) continue;
+        if (timer.cancelled || clock_.time_ < timer.dueAt)
+            continue;
         Component* owner = timer.owner.get();
         if (!owner) {
             timer.cancelled = true;
@@ -495,7 +561,8 @@ void Engine::fireTimers() {
             timer.cancelled = true;
         }
         // A pooled, inactive object keeps its schedule but is not called.
-        if (!isLive(owner->sceneObject())) continue;
+        if (!isLive(owner->sceneObject()))
+            continue;
         const std::string name = timer.name;  // the handler may add timers
         if (!owner->receiveMessage(name, {})) {
             log("Timer '" + name + "' has no handler on " + owner->name());
@@ -518,7 +585,8 @@ int Engine::addStagedScene(std::string name, StagedSceneBuilder builder) {
 
 int Engine::sceneIndex(const std::string& name) const {
     for (std::size_t i = 0; i < buildList_.size(); ++i) {
-        if (buildList_[i].name == name) return static_cast<int>(i);
+        if (buildList_[i].name == name)
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -528,13 +596,16 @@ bool Engine::queueLoad(int buildIndex, std::shared_ptr<SceneLoad> progress) {
         log("Scene " + std::to_string(buildIndex) + " is not in the build list");
         return false;
     }
-    if (progress) progress->sceneName_ = buildList_[static_cast<std::size_t>(buildIndex)].name;
+    if (progress)
+        progress->sceneName_ = buildList_[static_cast<std::size_t>(buildIndex)].name;
     pendingLoad_.reset();
     pendingLoad_.emplace(PendingLoad{buildIndex, std::move(progress), nullptr, std::nullopt});
     return true;
 }
 
-void Engine::loadScene(int buildIndex) { queueLoad(buildIndex, nullptr); }
+void Engine::loadScene(int buildIndex) {
+    queueLoad(buildIndex, nullptr);
+}
 
 void Engine::loadScene(const std::string& name) {
     const int index = sceneIndex(name);
@@ -547,22 +618,26 @@ void Engine::loadScene(const std::string& name) {
 
 std::shared_ptr<SceneLoad> Engine::loadSceneAsync(int buildIndex) {
     auto progress = std::make_shared<SceneLoad>();
-    if (!queueLoad(buildIndex, progress)) progress->done_ = true;
+    if (!queueLoad(buildIndex, progress))
+        progress->done_ = true;
     return progress;
 }
 
 std::shared_ptr<SceneLoad> Engine::loadSceneAsync(const std::string& name) {
     const int index = sceneIndex(name);
-    if (index < 0) log("Scene '" + name + "' is not in the build list");
+    if (index < 0)
+        log("Scene '" + name + "' is not in the build list");
     return loadSceneAsync(index);
 }
 
 void Engine::loadSceneNow(int buildIndex) {
-    if (queueLoad(buildIndex, nullptr)) processLoads();
+    if (queueLoad(buildIndex, nullptr))
+        processLoads();
 }
 
 void Engine::processLoads() {
-    if (!pendingLoad_) return;
+    if (!pendingLoad_)
+        return;
     PendingLoad& load = *pendingLoad_;
     const ListedScene& listed = buildList_[static_cast<std::size_t>(load.buildIndex)];
     if (!load.scene) {
@@ -573,16 +648,18 @@ void Engine::processLoads() {
     try {
         bool more = load.build->step();
         // A plain load builds everything now; a background one a stage a frame.
-        while (more && !load.progress) more = load.build->step();
+        while (more && !load.progress)
+            more = load.build->step();
         building_ = nullptr;
         if (more) {
-            load.progress->progress_ = std::clamp(load.build->progress(), 0.0f, 0.99f);
+            load.progress->progress_ = std::clamp(load.build->progress(), 0.0f, 1.0f);
             return;
         }
     } catch (const std::exception& error) {
         building_ = nullptr;
         log("Scene '" + listed.name + "' failed to build: " + error.what());
-        if (load.progress) load.progress->done_ = true;
+        if (load.progress)
+            load.progress->done_ = true;
         pendingLoad_.reset();
         return;
     }
@@ -599,33 +676,39 @@ void Engine::processLoads() {
 void Engine::switchToScene(std::unique_ptr<Scene> scene) {
     std::unique_ptr<Scene> old = std::move(active_);
     active_ = std::move(scene);
-    while (!old->roots_.empty()) destroyObjectNow(*old->roots_.front());
+    while (!old->roots_.empty())
+        destroyObjectNow(*old->roots_.front());
     old.reset();
 
     active_->live_ = true;
     clock_.sceneLoadTime_ = clock_.time_;
     std::vector<Ref<SceneObject>> roots;
-    for (auto& root : active_->roots_) roots.emplace_back(root.get());
+    for (auto& root : active_->roots_)
+        roots.emplace_back(root.get());
     for (auto& root : roots) {
-        if (root && root->activeSelf_) activateTree(*root);
+        if (root && root->activeSelf_)
+            activateTree(*root);
     }
     sceneLoaded_.raise(*active_);
 }
 
 // ---------------------------------------------------------------- services
 
-void Engine::setPreferencesPath(std::filesystem::path path) { prefsPath_ = std::move(path); }
+void Engine::setPreferencesPath(std::filesystem::path path) {
+    prefsPath_ = std::move(path);
+}
 
 PreferenceStore& Engine::prefs() {
     if (!prefs_) {
-        prefs_ = std::make_unique<PreferenceStore>(prefsPath_.empty() ? PreferenceStore::defaultPath()
-                                                                      : prefsPath_);
+        prefs_ = std::make_unique<PreferenceStore>(
+            prefsPath_.empty() ? PreferenceStore::defaultPath() : prefsPath_);
     }
     return *prefs_;
 }
 
 Resources& Engine::resources() {
-    if (!resources_) resources_ = std::make_unique<Resources>();
+    if (!resources_)
+        resources_ = std::make_unique<Resources>();
     return *resources_;
 }
 

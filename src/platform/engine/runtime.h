@@ -37,7 +37,7 @@ class CopyContext;
 // A platform service driven by the frame loop. Created on first use through
 // Engine::subsystem<T>(); destroyed after the scenes, in reverse order.
 class Subsystem {
-public:
+  public:
     virtual ~Subsystem() = default;
     virtual void frameBegin() {}
     // After every component's fixedUpdate of one physics step.
@@ -47,7 +47,7 @@ public:
 };
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -109,7 +109,8 @@ public:
     T* findObjectOfType() const {
         for (Scene* scene : searchOrder()) {
             for (const auto& root : scene->roots()) {
-                if (auto* found = root->getComponentInChildren<T>()) return found;
+                if (auto* found = root->getComponentInChildren<T>())
+                    return found;
             }
         }
         return nullptr;
@@ -134,7 +135,8 @@ public:
     template <class T>
     T& subsystem() {
         auto it = subsystemIndex_.find(typeid(T));
-        if (it != subsystemIndex_.end()) return static_cast<T&>(*subsystems_[it->second]);
+        if (it != subsystemIndex_.end())
+            return static_cast<T&>(*subsystems_[it->second]);
         subsystems_.push_back(std::make_unique<T>());
         subsystemIndex_[typeid(T)] = subsystems_.size() - 1;
         return static_cast<T&>(*subsystems_.back());
@@ -142,7 +144,8 @@ public:
     template <class T>
     T* findSubsystem() const {
         auto it = subsystemIndex_.find(typeid(T));
-        return it == subsystemIndex_.end() ? nullptr : static_cast<T*>(subsystems_[it->second].get());
+        return it == subsystemIndex_.end() ? nullptr
+                                           : static_cast<T*>(subsystems_[it->second].get());
     }
     // Where the preference store lives; set before the first prefs() call.
     void setPreferencesPath(std::filesystem::path path);
@@ -166,7 +169,7 @@ public:
     void objectActiveChanged(SceneObject& object, bool wasLiveAndActive);
     long frameNumber() const { return clock_.frameCount_; }
 
-private:
+  private:
     struct ListedScene {
         std::string name;
         StagedSceneBuilder builder;
@@ -215,8 +218,8 @@ private:
     void callDestroy(SceneObject& object);
     static std::unique_ptr<SceneObject> cloneObject(const SceneObject& original,
                                                     SceneObject* parent, detail::CopyContext& copy);
-    SceneObject& copyTree(const SceneObject& original, Transform* parent,
-                          const Vec3* position, const Quat* rotation, bool keepWorld);
+    SceneObject& copyTree(const SceneObject& original, Transform* parent, const Vec3* position,
+                          const Quat* rotation, bool keepWorld);
     Scene& creationScene();
     bool queueLoad(int buildIndex, std::shared_ptr<SceneLoad> progress);
 
@@ -252,10 +255,20 @@ private:
 };
 
 // Shortcuts for game code.
-inline Engine& runtime() { return Engine::current(); }
-inline Clock& time() { return Engine::current().clock(); }
-inline Random& random() { return Engine::current().random(); }
-inline PreferenceStore& prefs() { return Engine::current().prefs(); }
-inline Resources& resources() { return Engine::current().resources(); }
+inline Engine& runtime() {
+    return Engine::current();
+}
+inline Clock& time() {
+    return Engine::current().clock();
+}
+inline Random& random() {
+    return Engine::current().random();
+}
+inline PreferenceStore& prefs() {
+    return Engine::current().prefs();
+}
+inline Resources& resources() {
+    return Engine::current().resources();
+}
 
 }  // namespace engine

@@ -23,7 +23,8 @@ SceneObject& Scene::createObject(std::string name, Transform* parent) {
     } else {
         roots_.push_back(std::move(object));
     }
-    if (Engine::exists()) Engine::current().objectActiveChanged(created, false);
+    if (Engine::exists())
+        Engine::current().objectActiveChanged(created, false);
     return created;
 }
 
@@ -31,16 +32,20 @@ SceneObject* Scene::find(std::string_view name, bool includeInactive) const {
     // Depth first: the first match in hierarchy order.
     struct Search {
         static SceneObject* in(SceneObject& o, std::string_view name, bool includeInactive) {
-            if (!includeInactive && !o.activeSelf()) return nullptr;
-            if (o.name() == name) return &o;
+            if (!includeInactive && !o.activeSelf())
+                return nullptr;
+            if (o.name() == name)
+                return &o;
             for (const auto& child : o.children()) {
-                if (auto* found = in(*child, name, includeInactive)) return found;
+                if (auto* found = in(*child, name, includeInactive))
+                    return found;
             }
             return nullptr;
         }
     };
     for (const auto& root : roots_) {
-        if (auto* found = Search::in(*root, name, includeInactive)) return found;
+        if (auto* found = Search::in(*root, name, includeInactive))
+            return found;
     }
     return nullptr;
 }
@@ -56,9 +61,10 @@ void Scene::adopt(std::unique_ptr<SceneObject> object, int index) {
 }
 
 std::unique_ptr<SceneObject> Scene::release(SceneObject& root) {
-    auto it = std::find_if(roots_.begin(), roots_.end(),
-                           [&](const auto& r) { return r.get() == &root; });
-    if (it == roots_.end()) return nullptr;
+    auto it =
+        std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == &root; });
+    if (it == roots_.end())
+        return nullptr;
     auto owned = std::move(*it);
     roots_.erase(it);
     return owned;

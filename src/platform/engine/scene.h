@@ -16,7 +16,7 @@
 namespace engine {
 
 class Scene {
-public:
+  public:
     enum class Kind { Level, Persistent, Templates };
 
     Scene(std::string name, int buildIndex, Kind kind);
@@ -35,7 +35,7 @@ public:
     // Depth-first search by name; inactive objects only on request.
     SceneObject* find(std::string_view name, bool includeInactive = false) const;
 
-private:
+  private:
     friend class Engine;
     friend class SceneObject;
     friend class Transform;
@@ -53,7 +53,7 @@ private:
 // The coroutine a staged scene builder returns: `co_yield 0.5f` reports that
 // half of the scene is built and lets a background load continue next frame.
 class SceneBuild {
-public:
+  public:
     struct promise_type {
         float progress = 0.0f;
         std::exception_ptr error;
@@ -78,20 +78,23 @@ public:
         return *this;
     }
     ~SceneBuild() {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
     }
 
     // Runs to the next yield; false once the builder has finished. A builder
     // that throws passes the exception on.
     bool step() {
-        if (!handle_ || handle_.done()) return false;
+        if (!handle_ || handle_.done())
+            return false;
         handle_.resume();
-        if (handle_.promise().error) std::rethrow_exception(handle_.promise().error);
+        if (handle_.promise().error)
+            std::rethrow_exception(handle_.promise().error);
         return !handle_.done();
     }
     float progress() const { return handle_ ? handle_.promise().progress : 1.0f; }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -101,12 +104,12 @@ using SceneBuilder = std::function<void(Scene&)>;
 // A background scene load: progress 0..1 while the scene builds; done once
 // the new scene has replaced the old one.
 class SceneLoad {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     const std::string& sceneName() const { return sceneName_; }
 
-private:
+  private:
     friend class Engine;
     float progress_ = 0.0f;
     bool done_ = false;

@@ -18,7 +18,8 @@ SceneObject::~SceneObject() = default;
 
 bool SceneObject::activeInHierarchy() const {
     for (const SceneObject* o = this; o; o = o->parent_) {
-        if (!o->activeSelf_) return false;
+        if (!o->activeSelf_)
+            return false;
     }
     return true;
 }
@@ -28,28 +29,35 @@ bool SceneObject::isLiveAndActive() const {
 }
 
 void SceneObject::setActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     const bool wasActive = isLiveAndActive();
     activeSelf_ = active;
-    if (Engine::exists()) Engine::current().objectActiveChanged(*this, wasActive);
+    if (Engine::exists())
+        Engine::current().objectActiveChanged(*this, wasActive);
 }
 
-void SceneObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void SceneObject::setLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 void SceneObject::attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.owner_ = this;
     components_.push_back(std::move(component));
-    if (Engine::exists()) Engine::current().componentAttached(added);
+    if (Engine::exists())
+        Engine::current().componentAttached(added);
 }
 
 void SceneObject::setSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (auto& child : children_) child->setSceneRecursive(scene);
+    for (auto& child : children_)
+        child->setSceneRecursive(scene);
 }
 
 void SceneObject::sendMessage(const std::string& name, const Value& argument) {
-    if (!activeInHierarchy()) return;
+    if (!activeInHierarchy())
+        return;
     // By index: a handler may add components.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         components_[i]->receiveMessage(name, argument);
@@ -57,13 +65,16 @@ void SceneObject::sendMessage(const std::string& name, const Value& argument) {
 }
 
 void SceneObject::broadcastMessage(const std::string& name, const Value& argument) {
-    if (!activeInHierarchy()) return;
+    if (!activeInHierarchy())
+        return;
     sendMessage(name, argument);
     std::vector<Ref<SceneObject>> children;
     children.reserve(children_.size());
-    for (auto& child : children_) children.emplace_back(child.get());
+    for (auto& child : children_)
+        children.emplace_back(child.get());
     for (auto& child : children) {
-        if (child) child->broadcastMessage(name, argument);
+        if (child)
+            child->broadcastMessage(name, argument);
     }
 }
 

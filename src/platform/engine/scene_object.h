@@ -16,7 +16,7 @@ namespace engine {
 class Scene;
 
 class SceneObject final : public EngineObject {
-public:
+  public:
     explicit SceneObject(std::string name = "Object");
     ~SceneObject() override;
     SceneObject(const SceneObject&) = delete;
@@ -57,7 +57,8 @@ public:
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+            if (auto* typed = dynamic_cast<T*>(c.get()))
+                return typed;
         }
         return nullptr;
     }
@@ -65,17 +66,21 @@ public:
     std::vector<T*> getComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
+            if (auto* typed = dynamic_cast<T*>(c.get()))
+                found.push_back(typed);
         }
         return found;
     }
     // Depth first, this object included; inactive objects only on request.
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy()) return nullptr;
-        if (auto* own = getComponent<T>()) return own;
+        if (!includeInactive && !activeInHierarchy())
+            return nullptr;
+        if (auto* own = getComponent<T>())
+            return own;
         for (const auto& child : children_) {
-            if (auto* found = child->getComponentInChildren<T>(includeInactive)) return found;
+            if (auto* found = child->getComponentInChildren<T>(includeInactive))
+                return found;
         }
         return nullptr;
     }
@@ -89,7 +94,8 @@ public:
     template <class T>
     T* getComponentInParent() const {
         for (const SceneObject* o = this; o; o = o->parent_) {
-            if (auto* found = o->getComponent<T>()) return found;
+            if (auto* found = o->getComponent<T>())
+                return found;
         }
         return nullptr;
     }
@@ -99,18 +105,21 @@ public:
     void sendMessage(const std::string& name, const Value& argument = {});
     void broadcastMessage(const std::string& name, const Value& argument = {});
 
-private:
+  private:
     friend class Transform;
     friend class Engine;
     friend class Scene;
 
     template <class T>
     void collectInChildren(std::vector<T*>& found, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy()) return;
+        if (!includeInactive && !activeInHierarchy())
+            return;
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
+            if (auto* typed = dynamic_cast<T*>(c.get()))
+                found.push_back(typed);
         }
-        for (const auto& child : children_) child->collectInChildren(found, includeInactive);
+        for (const auto& child : children_)
+            child->collectInChildren(found, includeInactive);
     }
     void attach(std::unique_ptr<Component> component);
     void setSceneRecursive(Scene* scene);

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Clock {
-public:
+  public:
     static constexpr float kFixedStep = 0.02f;
 
     // Seconds of game time this frame (the fixed step inside a physics step).
@@ -36,7 +36,7 @@ public:
     bool verticalSync() const { return verticalSync_; }
     void setVerticalSync(bool on) { verticalSync_ = on; }
 
-private:
+  private:
     friend class Engine;
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;

@@ -18,7 +18,8 @@ std::uint64_t lastChangeStamp = 0;
 
 float wrapDegrees(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
-    if (wrapped < 0.0f) wrapped += 360.0f;
+    if (wrapped < 0.0f)
+        wrapped += 360.0f;
     // fmod of a value just below 0 can round up to exactly 360.
     return wrapped >= 360.0f ? 0.0f : wrapped;
 }
@@ -51,7 +52,9 @@ Vec3 eulerFromQuat(const Quat& rotation) {
                 wrapDegrees(glm::degrees(z)));
 }
 
-void Transform::touched() { changeStamp_ = ++lastChangeStamp; }
+void Transform::touched() {
+    changeStamp_ = ++lastChangeStamp;
+}
 
 void Transform::setLocalPosition(const Vec3& p) {
     localPosition_ = p;
@@ -80,7 +83,9 @@ Mat4 Transform::localToWorldMatrix() const {
     return p ? p->localToWorldMatrix() * local : local;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::position() const {
     const Transform* p = parent();
@@ -126,14 +131,16 @@ Vec3 Transform::inverseTransformDirection(const Vec3& world) const {
 
 void Transform::lookAt(const Vec3& worldTarget, const Vec3& worldUp) {
     const Vec3 direction = worldTarget - position();
-    if (glm::length(direction) < 1e-6f) return;
+    if (glm::length(direction) < 1e-6f)
+        return;
     setRotation(glm::quatLookAtLH(glm::normalize(direction), worldUp));
 }
 
 void Transform::setParent(Transform* newParent, bool keepWorld) {
     SceneObject& self = sceneObject();
     SceneObject* target = newParent ? &newParent->sceneObject() : nullptr;
-    if (target == self.parent()) return;
+    if (target == self.parent())
+        return;
     if (newParent && (newParent == this || newParent->isChildOf(*this))) {
         log("Cannot parent " + self.name() + " below itself");
         return;
@@ -156,7 +163,8 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
     self.parent_ = target;
     if (target) {
         target->children_.push_back(std::move(owned));
-        if (target->scene() != self.scene()) self.setSceneRecursive(target->scene());
+        if (target->scene() != self.scene())
+            self.setSceneRecursive(target->scene());
     } else {
         self.scene()->adopt(std::move(owned));
     }
@@ -169,7 +177,8 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
     } else {
         touched();
     }
-    if (Engine::exists()) Engine::current().objectActiveChanged(self, wasActive);
+    if (Engine::exists())
+        Engine::current().objectActiveChanged(self, wasActive);
 }
 
 int Transform::childCount() const {
@@ -187,7 +196,8 @@ std::vector<std::unique_ptr<SceneObject>>& Transform::siblingsOf(SceneObject& ob
 int Transform::siblingIndex() const {
     auto& siblings = siblingsOf(sceneObject());
     for (std::size_t i = 0; i < siblings.size(); ++i) {
-        if (siblings[i].get() == &sceneObject()) return static_cast<int>(i);
+        if (siblings[i].get() == &sceneObject())
+            return static_cast<int>(i);
     }
     return 0;
 }
@@ -196,7 +206,8 @@ void Transform::setSiblingIndex(int index) {
     auto& siblings = siblingsOf(sceneObject());
     const int from = siblingIndex();
     const int to = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
-    if (from == to) return;
+    if (from == to)
+        return;
     auto moving = std::move(siblings[static_cast<std::size_t>(from)]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(moving));
@@ -204,7 +215,8 @@ void Transform::setSiblingIndex(int index) {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (Transform* p = t->parent()) t = p;
+    while (Transform* p = t->parent())
+        t = p;
     return *t;
 }
 
@@ -212,23 +224,28 @@ Transform* Transform::find(std::string_view path) const {
     const std::size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
     for (const auto& child : sceneObject().children()) {
-        if (child->name() != head) continue;
-        if (slash == std::string_view::npos) return &child->transform();
-        if (Transform* found = child->transform().find(path.substr(slash + 1))) return found;
+        if (child->name() != head)
+            continue;
+        if (slash == std::string_view::npos)
+            return &child->transform();
+        if (Transform* found = child->transform().find(path.substr(slash + 1)))
+            return found;
     }
     return nullptr;
 }
 
 bool Transform::isChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->parent()) {
-        if (t == &ancestor) return true;
+        if (t == &ancestor)
+            return true;
     }
     return false;
 }
 
 std::uint64_t Transform::worldChangeStamp() const {
     std::uint64_t stamp = changeStamp_;
-    for (const Transform* p = parent(); p; p = p->parent()) stamp = std::max(stamp, p->changeStamp_);
+    for (const Transform* p = parent(); p; p = p->parent())
+        stamp = std::max(stamp, p->changeStamp_);
     return stamp;
 }
 

@@ -31,7 +31,7 @@ Quat quatFromEuler(const Vec3& degrees);
 Vec3 eulerFromQuat(const Quat& rotation);
 
 class Transform final : public Behaviour<Transform> {
-public:
+  public:
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(const Vec3& p);
     Quat localRotation() const { return localRotation_; }
@@ -88,7 +88,7 @@ public:
     std::uint64_t changeStamp() const { return changeStamp_; }
     std::uint64_t worldChangeStamp() const;
 
-private:
+  private:
     void touched();
     static std::vector<std::unique_ptr<SceneObject>>& siblingsOf(SceneObject& object);
 

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Value {
-public:
+  public:
     Value() = default;
     Value(bool v) : data_(v) {}
     Value(int v) : data_(v) {}
@@ -23,7 +23,7 @@ public:
     bool asBool(bool fallback = false) const;
     std::string asString() const;
 
-private:
+  private:
     std::variant<std::monostate, bool, int, float, std::string> data_;
 };
 
