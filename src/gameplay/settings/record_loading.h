@@ -1,0 +1,31 @@
+#pragma once
+// How each settings record is loaded: from its resource path, once, into a
+// static that lives for the rest of the process.
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/resources.h"
+#include "platform/engine/runtime.h"
+
+namespace gameplay::record {
+
+// Parses the record at `resourcePath` with `parse(const RecordReader&)`.
+template <class Parse>
+auto load(const engine::Resources& resources, const std::string& resourcePath, Parse parse) {
+    const nlohmann::json json = resources.loadJson(resourcePath);
+    const engine::RecordReader reader(resources.fileFor(resourcePath).string(), json);
+    return parse(reader);
+}
+
+// The record in `instance`, loaded through the running engine's resources on
+// first use. A load that throws leaves `instance` empty, so the next use tries
+// again.
+template <class Record>
+const Record& loadOnce(std::unique_ptr<Record>& instance) {
+    if (!instance)
+        instance = std::make_unique<Record>(Record::load(engine::resources()));
+    return *instance;
+}
+
+}  // namespace gameplay::record
