@@ -1,6 +1,7 @@
 #pragma once
 // The engine platform: everything game code may use of the engine.
 
+#include "platform/engine/bounds.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/headless_runner.h"

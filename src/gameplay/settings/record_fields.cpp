@@ -39,8 +39,8 @@ std::string nonEmptyText(const engine::RecordReader& reader, const std::string& 
 
 std::string layerNameList() {
     std::string names;
-    for (std::string_view name : kGameLayers) {
-        names += (names.empty() ? "\"" : ", \"") + std::string(name) + "\"";
+    for (const GameLayer& layer : kGameLayers) {
+        names += (names.empty() ? "\"" : ", \"") + std::string(layer.name) + "\"";
     }
     return names;
 }

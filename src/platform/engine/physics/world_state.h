@@ -1,0 +1,226 @@
+#pragma once
+// Internal to the physics platform: the Bullet side of the world and the
+// backend state of each collider and body taking part in it. Only the
+// platform's .cpp files include this.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/physics/collision.h"
+#include "platform/engine/physics/layers.h"
+#include "platform/engine/physics/physics_world.h"
+#include "platform/engine/physics/triangle_mesh.h"
+
+namespace engine {
+class Collider;
+class Rigidbody;
+}  // namespace engine
+
+namespace engine::physics_detail {
+
+struct BodyBackend;
+struct ColliderBackend;
+
+// What one of our Bullet collision objects stands for (its user pointer).
+struct ObjectTag {
+    ColliderBackend* collider = nullptr;  // the collider owning the object; null for a body
+    BodyBackend* body = nullptr;          // the body it moves with; null when static
+    int layer = 0;
+    LayerMask rayLayers = 0;  // layers of the colliders in the object
+    bool trigger = false;
+    bool dynamic = false;  // the object of a non-kinematic body
+};
+
+// A triangle mesh turned into a Bullet shape once for every collider that
+// shares it.
+struct MeshShape {
+    explicit MeshShape(std::shared_ptr<const TriangleMesh> source);
+    std::shared_ptr<const TriangleMesh> source;
+    btTriangleIndexVertexArray arrays;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
+// How a taking-part collider is in the world.
+enum class Role {
+    None,      // no shape, or a mesh below a body
+    Static,    // its own static object
+    Trigger,   // its own object with no contact response, moving with its body if any
+    BodyPart,  // a child of its body's shape
+};
+
+struct ColliderBackend {
+    ColliderBackend(Collider& collider, WorldState& world) : collider(collider), world(world) {}
+    Collider& collider;
+    WorldState& world;
+    std::size_t index = 0;     // in WorldState::colliders
+    std::uint64_t serial = 0;  // order of joining: callbacks go out in a fixed order
+
+    // The shape, in the collider's frame, built for `builtScale`.
+    btCollisionShape* shape = nullptr;
+    std::unique_ptr<btCollisionShape> ownedShape;
+    std::shared_ptr<MeshShape> mesh;
+    bool isMesh = false;
+    Vec3 shapeOrigin{0.0f};  // the shape's origin in the collider object's frame
+    Vec3 builtScale{1.0f};
+    float volume = 0.0f;
+
+    Role role = Role::None;
+    BodyBackend* body = nullptr;                // for Trigger and BodyPart
+    std::unique_ptr<btCollisionObject> object;  // for Static and Trigger
+    ObjectTag tag;
+    btTransform relative = btTransform::getIdentity();  // to the body's frame
+    // Static: the world stamp it was placed at. With a body: the stamp of the
+    // transforms between the collider and its body, or 0 on the body's object.
+    std::uint64_t syncedStamp = 0;
+    bool onBodyObject = false;
+    int layer = 0;
+};
+
+struct BodyBackend {
+    BodyBackend(Rigidbody& rigidbody, WorldState& world) : rigidbody(rigidbody), world(world) {}
+    Rigidbody& rigidbody;
+    WorldState& world;
+    std::size_t index = 0;  // in WorldState::bodies
+
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;
+    std::vector<ColliderBackend*> parts;     // index = child index of the compound
+    std::vector<ColliderBackend*> triggers;  // own objects moving with the body
+    ObjectTag tag;
+    Vec3 centerOfMass{0.0f};  // resolved, in the object's frame
+    Vec3 scale{1.0f};
+    Vec3 velocityBeforeStep{0.0f};
+    std::uint64_t syncedStamp = 0;
+    bool inWorld = false;
+};
+
+// A pair of colliders that meet, the one that joined first as `a`.
+struct PairKey {
+    std::uint64_t serialA;
+    std::uint64_t serialB;
+    Collider* a;
+    Collider* b;
+    bool operator<(const PairKey& o) const {
+        return serialA != o.serialA ? serialA < o.serialA : serialB < o.serialB;
+    }
+    bool operator==(const PairKey& o) const { return serialA == o.serialA && serialB == o.serialB; }
+};
+
+class WorldState {
+  public:
+    WorldState();
+    ~WorldState();
+
+    // ---- taking part (world_registry.cpp)
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    void colliderChanged(Collider& collider);
+    void addBody(Rigidbody& rigidbody);
+    void removeBody(Rigidbody& rigidbody);
+    // Mass, centre of mass or kinematic flag: the body is rebuilt in place.
+    void rebuildBody(BodyBackend& body);
+    // Drag, gravity, constraints: applied to the live body.
+    void applySettings(BodyBackend& body);
+
+    // ---- transforms (world_sync.cpp)
+    // Reads the transforms and layers the game changed since the last sync;
+    // ray tests, which never see triggers, leave those for the step.
+    void syncFromTransforms(bool withTriggers);
+    void writeBack();
+    void teleport(BodyBackend& body);
+    // Places the triggers moving with a body where the body now is.
+    void placeTriggers(BodyBackend& body);
+    // Notes where a trigger sits on its body and places it.
+    void attachTrigger(BodyBackend& body, ColliderBackend& trigger);
+
+    // ---- the step and its callbacks (world_events.cpp)
+    void step(float seconds);
+    void forgetPairs(const Collider& collider);
+
+    // ---- ray tests (world_rays.cpp)
+    bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                 const btCollisionObject* ignored, RaycastHit& hit);
+    std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                       LayerMask mask);
+
+    // The collider a contact or ray hit on `object` refers to (child index for
+    // a body made of several colliders); null for objects not ours.
+    static ColliderBackend* colliderAt(const btCollisionObject& object, int childIndex);
+    static const ObjectTag* tagOf(const btCollisionObject& object) {
+        return static_cast<const ObjectTag*>(object.getUserPointer());
+    }
+    std::shared_ptr<MeshShape> meshShape(const std::shared_ptr<const TriangleMesh>& mesh);
+    static btRigidBody* bodyOf(const Rigidbody& rigidbody);
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    std::array<LayerMask, kLayerCount> collidesWith;
+    std::vector<ColliderBackend*> colliders;
+    std::vector<BodyBackend*> bodies;
+
+    // Refilters every object on one of the layers (after a matrix change).
+    void refilterLayers(LayerMask layers);
+
+  private:
+    void home(ColliderBackend& backend);
+    void unhome(ColliderBackend& backend);
+    void rehomeBelow(SceneObject& object);
+    void buildShape(ColliderBackend& backend);
+    BodyBackend* ownerOf(const Collider& collider) const;
+    void addOwnObject(ColliderBackend& backend);
+    void removeOwnObject(ColliderBackend& backend);
+    void addToWorld(BodyBackend& body);
+    void addToWorld(btCollisionObject& object, int layer);
+    int group(int layer) const;
+    int mask(int layer) const;
+    void removeFromWorld(BodyBackend& body);
+    void placeStatic(ColliderBackend& backend);
+    void syncLayer(BodyBackend& body);
+    void syncLayer(ColliderBackend& collider);
+    void syncAttached(BodyBackend& body, bool withTriggers);
+
+    void collectPairs();
+    void deliver();
+
+    std::uint64_t lastSerial_ = 0;
+    std::map<const TriangleMesh*, std::weak_ptr<MeshShape>> meshes_;
+
+    // Pairs of this step and the one before, sorted.
+    struct Contact {
+        PairKey key;
+        const btPersistentManifold* manifold;
+        const Collider* collider0;  // the pair's collider on the manifold's first object
+    };
+    // The points of one pair in a manifold, normals towards the pair's `a`.
+    static std::vector<ContactPoint> contactPoints(const Contact& contact);
+    // Callbacks of one step, gathered before any goes out.
+    struct Pending {
+        enum class Kind { Stay, Exit, Enter } kind;
+        PairKey key;
+        Vec3 velocityA{0.0f}, velocityB{0.0f};
+        std::vector<ContactPoint> points;  // normals towards a
+    };
+    std::vector<Pending> pending_;
+    std::vector<PairKey> overlaps_, previousOverlaps_;
+    std::vector<Contact> contacts_;
+    std::vector<PairKey> touching_, previousTouching_;
+    // Colliders that left while callbacks went out; their pending callbacks
+    // are dropped without touching them.
+    bool delivering_ = false;
+    std::vector<std::uint64_t> leftWhileDelivering_;
+};
+
+// Stamps a transform chain from `object` up to, not including, `top`.
+std::uint64_t stampBetween(const SceneObject& object, const SceneObject& top);
+
+}  // namespace engine::physics_detail

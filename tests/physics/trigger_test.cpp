@@ -1,0 +1,98 @@
+// Triggers: onTriggerStay every step while a collider overlaps, on the
+// trigger's and the other's components, then onTriggerExit once.
+
+#include "physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+class TriggerTest : public PhysicsTest {};
+
+// The steps in which entries arrived, each once.
+std::vector<int> stepsOf(const std::vector<Recorder::Entry>& entries) {
+    std::vector<int> steps;
+    for (const auto& entry : entries)
+        steps.push_back(entry.step);
+    return steps;
+}
+
+TEST_F(TriggerTest, StayEveryStepThenExitOnce) {
+    engine::SceneObject& volume = box("Volume", {0, 0, 5}, {2, 2, 2});
+    volume.getComponent<engine::BoxCollider>()->setTrigger(true);
+    auto& volumeRecord = volume.addComponent<Recorder>();
+    engine::Rigidbody& car = body("Car", {0, 0, 0}, {0, 0, 5});
+    auto& carRecord = car.sceneObject().addComponent<Recorder>();
+    step(100);
+
+    // The car (1 long) is inside the volume (2 long) for 3 units: 0.6 s.
+    const std::vector<int> steps = stepsOf(volumeRecord.stays);
+    ASSERT_GE(steps.size(), 28u);
+    ASSERT_LE(steps.size(), 32u);
+    for (std::size_t i = 1; i < steps.size(); ++i)
+        EXPECT_EQ(steps[i], steps[i - 1] + 1);
+    EXPECT_EQ(stepsOf(carRecord.stays), steps);
+    EXPECT_EQ(volumeRecord.stays.front().other, "Car");
+    EXPECT_EQ(carRecord.stays.front().other, "Volume");
+
+    ASSERT_EQ(volumeRecord.exits.size(), 1u);
+    ASSERT_EQ(carRecord.exits.size(), 1u);
+    EXPECT_EQ(volumeRecord.exits[0].step, steps.back() + 1);
+    EXPECT_EQ(carRecord.exits[0].other, "Volume");
+    // A trigger stops nothing and is no contact.
+    EXPECT_TRUE(carRecord.collisions.empty());
+    EXPECT_NEAR(car.velocity().z, 5.0f, 1e-3f);
+}
+
+TEST_F(TriggerTest, VolumeMovingWithItsBodySeesTheCarAheadNotItself) {
+    // A car with a long volume reaching ahead, as traffic cars carry.
+    engine::Rigidbody& car = body("Car", {0, 0, 0}, {0, 0, 4});
+    auto& carRecord = car.sceneObject().addComponent<Recorder>();
+    engine::SceneObject& volume = engine.createObject("TriggerVolume");
+    volume.transform().setParent(&car.transform(), false);
+    auto& trigger = volume.addComponent<engine::BoxCollider>();
+    trigger.setTrigger(true);
+    trigger.setSize({1, 1, 4});
+    trigger.setCenter({0, 0, 2.5f});
+    body("Ahead", {0, 0, 7});
+    step(10);  // the volume's front at 5.3 is short of the car ahead at 6.5
+    EXPECT_TRUE(carRecord.stays.empty());
+    step(20);  // and at 6.9 it reaches it
+    ASSERT_FALSE(carRecord.stays.empty());
+    for (const auto& stay : carRecord.stays)
+        EXPECT_EQ(stay.other, "Ahead");
+    EXPECT_EQ(trigger.attachedRigidbody(), &car);
+}
+
+TEST_F(TriggerTest, SwitchedOffSidesTakeNoPart) {
+    struct Case {
+        const char* what;
+        bool disableTrigger;
+    };
+    for (const Case& c : {Case{"collider disabled", true}, Case{"object deactivated", false}}) {
+        SCOPED_TRACE(c.what);
+        engine::SceneObject& volume = box("Volume", {0, 0, 0}, {4, 4, 4});
+        auto& trigger = *volume.getComponent<engine::BoxCollider>();
+        trigger.setTrigger(true);
+        engine::Rigidbody& car = body("Car", {0, 0, 0});
+        auto& carRecord = car.sceneObject().addComponent<Recorder>();
+        step(3);
+        ASSERT_EQ(carRecord.stays.size(), 3u);
+        if (c.disableTrigger) {
+            trigger.setEnabled(false);
+        } else {
+            car.sceneObject().setActive(false);
+        }
+        step(3);
+        EXPECT_EQ(carRecord.stays.size(), 3u);
+        if (c.disableTrigger) {
+            trigger.setEnabled(true);
+            step(1);
+            EXPECT_EQ(carRecord.stays.size(), 4u);
+        }
+        engine.destroyImmediate(volume);
+        engine.destroyImmediate(car.sceneObject());
+    }
+}
+
+}  // namespace
+}  // namespace physics_test
