@@ -1,0 +1,38 @@
+#pragma once
+// Internal to the renderer: what every pass of one camera needs to know.
+
+#include "platform/engine/render/camera.h"
+#include "platform/engine/render/frustum.h"
+
+namespace engine::detail {
+
+struct CameraView {
+    const Camera* camera = nullptr;
+    Mat4 view{1.0f};
+    Mat4 projection{1.0f};
+    Mat4 viewProjection{1.0f};
+    Vec3 position{0.0f};
+    Vec3 right{1.0f, 0.0f, 0.0f};
+    Vec3 up{0.0f, 1.0f, 0.0f};
+    Frustum frustum{};
+    // Size of the image the camera renders into, in pixels.
+    int width = 1;
+    int height = 1;
+
+    static CameraView of(const Camera& camera, int width, int height) {
+        CameraView v;
+        v.camera = &camera;
+        v.view = camera.worldToCameraMatrix();
+        v.projection = camera.projectionMatrix();
+        v.viewProjection = v.projection * v.view;
+        v.position = camera.transform().position();
+        v.right = camera.transform().right();
+        v.up = camera.transform().up();
+        v.frustum = frustumFromMatrix(v.viewProjection);
+        v.width = width;
+        v.height = height;
+        return v;
+    }
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,173 @@
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+#include "platform/engine/render/font.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/engine/render/render_error.h"
+#include "platform/engine/render/text_fonts.h"
+
+namespace engine {
+namespace {
+
+struct FontPaths {
+    std::filesystem::path regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::filesystem::path bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+};
+
+FontPaths& fontPaths() {
+    static FontPaths paths;
+    return paths;
+}
+
+}  // namespace
+
+std::filesystem::path TextFonts::regular() {
+    return fontPaths().regular;
+}
+std::filesystem::path TextFonts::bold() {
+    return fontPaths().bold;
+}
+void TextFonts::setFiles(std::filesystem::path regular, std::filesystem::path bold) {
+    fontPaths() = {std::move(regular), std::move(bold)};
+}
+
+}  // namespace engine
+
+namespace engine::detail {
+namespace {
+
+// Printable ASCII and Latin-1.
+constexpr int kAsciiFirst = 32, kAsciiCount = 95;
+constexpr int kLatinFirst = 160, kLatinCount = 96;
+
+std::vector<unsigned char> readFont(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw RenderError("font " + path.string() + ": cannot open (" + std::strerror(errno) + ")");
+    }
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+    stbtt_fontinfo info;
+    if (bytes.empty() ||
+        stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)) == 0) {
+        throw RenderError("font " + path.string() + ": not a TrueType font");
+    }
+    return bytes;
+}
+
+}  // namespace
+
+struct FontAtlas::Packed {
+    stbtt_packedchar chars[kAsciiCount + kLatinCount];
+};
+
+FontAtlas::FontAtlas(const std::vector<unsigned char>& file, float pixels)
+    : packed_(std::make_unique<Packed>()) {
+    stbtt_fontinfo info;
+    stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0));
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    const float scale = stbtt_ScaleForPixelHeight(&info, pixels);
+    ascent_ = ascent * scale;
+    lineHeight_ = (ascent - descent + gap) * scale;
+
+    side_ = 128;
+    while (side_ < 4096 && side_ * side_ < pixels * pixels * 140)
+        side_ *= 2;
+    std::vector<unsigned char> bitmap;
+    for (;; side_ *= 2) {
+        bitmap.assign(static_cast<std::size_t>(side_) * side_, 0);
+        stbtt_pack_context pack{};
+        stbtt_PackBegin(&pack, bitmap.data(), side_, side_, 0, 1, nullptr);
+        stbtt_PackSetOversampling(&pack, pixels < 24.0f ? 2 : 1, 1);
+        stbtt_pack_range ranges[2] = {};
+        ranges[0] = {pixels, kAsciiFirst, nullptr, kAsciiCount, packed_->chars, 0, 0};
+        ranges[1] = {pixels, kLatinFirst, nullptr, kLatinCount, packed_->chars + kAsciiCount, 0, 0};
+        const int ok = stbtt_PackFontRanges(&pack, file.data(), 0, ranges, 2);
+        stbtt_PackEnd(&pack);
+        if (ok || side_ >= 4096)
+            break;
+    }
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side_, side_, 0, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+FontAtlas::~FontAtlas() {
+    glDeleteTextures(1, &texture_);
+}
+
+int FontAtlas::slot(std::uint32_t cp) const {
+    if (cp >= kAsciiFirst && cp < kAsciiFirst + kAsciiCount)
+        return static_cast<int>(cp - kAsciiFirst);
+    if (cp >= kLatinFirst && cp < kLatinFirst + kLatinCount) {
+        return kAsciiCount + static_cast<int>(cp - kLatinFirst);
+    }
+    return '?' - kAsciiFirst;
+}
+
+float FontAtlas::advance(std::uint32_t cp) const {
+    return packed_->chars[slot(cp)].xadvance;
+}
+
+GlyphQuad FontAtlas::glyph(std::uint32_t cp, float& penX, float baseline) const {
+    stbtt_aligned_quad q;
+    float y = baseline;
+    stbtt_GetPackedQuad(packed_->chars, side_, side_, slot(cp), &penX, &y, &q, 0);
+    return {q.x0, q.y0, q.x1, q.y1, q.s0, q.t0, q.s1, q.t1};
+}
+
+FontLibrary::FontLibrary(const std::filesystem::path& regular, const std::filesystem::path& bold)
+    : regular_(readFont(regular)), bold_(readFont(bold)) {}
+
+FontAtlas& FontLibrary::atlas(bool bold, float pixels) {
+    const int size = std::clamp(static_cast<int>(std::lround(pixels)), 4, 256);
+    auto& entry = atlases_[{bold, size}];
+    if (!entry)
+        entry = std::make_unique<FontAtlas>(bold ? bold_ : regular_, static_cast<float>(size));
+    return *entry;
+}
+
+std::vector<std::uint32_t> decodeUtf8(const std::string& text) {
+    std::vector<std::uint32_t> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int extra = c < 0x80           ? 0
+                    : (c >> 5) == 0x6  ? 1
+                    : (c >> 4) == 0xe  ? 2
+                    : (c >> 3) == 0x1e ? 3
+                                       : -1;
+        if (extra < 0 || i + extra >= text.size()) {
+            out.push_back('?');
+            ++i;
+            continue;
+        }
+        std::uint32_t cp = extra == 0 ? c : c & (0x3f >> extra);
+        bool valid = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80)
+                valid = false;
+            cp = (cp << 6) | (next & 0x3f);
+        }
+        out.push_back(valid ? cp : '?');
+        i += valid ? extra + 1 : 1;
+    }
+    return out;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,59 @@
+#pragma once
+// Internal to the renderer: fonts rasterised into glyph atlases (one texture
+// per font file and pixel size), and the glyph quads laid out from them.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::detail {
+
+struct GlyphQuad {
+    float x0, y0, x1, y1;  // screen pixels, y down
+    float s0, t0, s1, t1;  // atlas coordinates
+};
+
+class FontAtlas {
+  public:
+    FontAtlas(const std::vector<unsigned char>& file, float pixels);
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+
+    float ascent() const { return ascent_; }
+    float lineHeight() const { return lineHeight_; }
+    float advance(std::uint32_t codepoint) const;
+    // The quad of one glyph on the baseline at penX; moves penX on.
+    GlyphQuad glyph(std::uint32_t codepoint, float& penX, float baseline) const;
+    unsigned texture() const { return texture_; }
+
+  private:
+    struct Packed;
+    int slot(std::uint32_t codepoint) const;
+
+    std::unique_ptr<Packed> packed_;
+    int side_ = 0;
+    float ascent_ = 0.0f;
+    float lineHeight_ = 0.0f;
+    unsigned texture_ = 0;
+};
+
+class FontLibrary {
+  public:
+    // Reads both files; throws RenderError naming a file that cannot be read
+    // or is no font.
+    FontLibrary(const std::filesystem::path& regular, const std::filesystem::path& bold);
+    FontAtlas& atlas(bool bold, float pixels);
+
+  private:
+    std::vector<unsigned char> regular_;
+    std::vector<unsigned char> bold_;
+    std::map<std::pair<bool, int>, std::unique_ptr<FontAtlas>> atlases_;
+};
+
+// The code points of a UTF-8 string; malformed bytes read as '?'.
+std::vector<std::uint32_t> decodeUtf8(const std::string& text);
+
+}  // namespace engine::detail

@@ -1,0 +1,141 @@
+#include "platform/engine/render/gpu_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/overlay.h"
+#include "platform/engine/render/camera.h"
+#include "platform/engine/render/quality_settings.h"
+#include "platform/engine/render/screen.h"
+#include "platform/engine/scene_object.h"
+
+namespace engine::detail {
+namespace {
+
+bool coversScreen(const Camera& camera) {
+    const ViewportRect r = camera.viewport();
+    const bool clears =
+        camera.clearFlags() == CameraClear::Sky || camera.clearFlags() == CameraClear::SolidColour;
+    return clears && r.x <= 0.0f && r.y <= 0.0f && r.width >= 1.0f && r.height >= 1.0f;
+}
+
+}  // namespace
+
+GpuRenderer::GpuRenderer() = default;
+
+void GpuRenderer::renderFrame(const Renderer& scene, RenderStats& stats) {
+    const int width = Screen::width(), height = Screen::height();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    std::vector<Camera*> cameras = scene.cameras();
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    // Black behind the cameras, unless the first one covers the screen anyway.
+    const bool covered = !cameras.empty() && coversScreen(*cameras.front());
+    if (!covered) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    const RenderSettings& settings = RenderSettings::active();
+    for (const Camera* camera : cameras)
+        renderCamera(*camera, scene, settings, stats);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    if (Overlay* overlay = Engine::current().findSubsystem<Overlay>()) {
+        overlay_.draw(overlay->collect({static_cast<float>(width), static_cast<float>(height)}),
+                      width, height);
+    }
+}
+
+void GpuRenderer::renderCamera(const Camera& camera, const Renderer& scene,
+                               const RenderSettings& settings, RenderStats& stats) {
+    const ViewportRect rect = camera.viewport();
+    const int x = static_cast<int>(std::lround(rect.x * Screen::width()));
+    const int y = static_cast<int>(std::lround(rect.y * Screen::height()));
+    const int w = camera.pixelWidth(), h = camera.pixelHeight();
+
+    std::vector<PostEffect*> effects;
+    for (PostEffect* effect : camera.sceneObject().getComponents<PostEffect>()) {
+        if (effect->isActiveAndEnabled())
+            effects.push_back(effect);
+    }
+    const float scale = QualitySettings::renderScale();
+    const bool offscreen = !effects.empty() || camera.depthTexture() || scale < 1.0f;
+
+    CameraView view;
+    RenderTarget image;
+    if (offscreen) {
+        const int tw = std::max(1, static_cast<int>(std::lround(w * scale)));
+        const int th = std::max(1, static_cast<int>(std::lround(h * scale)));
+        image = post_.beginCamera(tw, th, camera.depthTexture());
+        view = CameraView::of(camera, tw, th);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        view = CameraView::of(camera, w, h);
+    }
+
+    glDepthMask(GL_TRUE);
+    switch (camera.clearFlags()) {
+        case CameraClear::Sky:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            sky_.draw(view, settings);
+            break;
+        case CameraClear::SolidColour: {
+            const Vec4 c = camera.backgroundColour();
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClear::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::Nothing:
+            break;
+    }
+
+    forward_.draw(view, scene, settings, stats);
+    projectors_.draw(view, scene, forward_.visible(), stats);
+    sprites_.drawGlows(view, scene, stats);
+    sprites_.drawFlares(view, scene, stats);
+
+    if (offscreen) {
+        PostContext context(post_);
+        for (PostEffect* effect : effects) {
+            const RenderTarget next = post_.temporary(image.width, image.height);
+            effect->renderImage(context, image, next);
+            image = next;
+        }
+        post_.present(image, x, y, w, h);
+        post_.endCamera();
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+PixelImage GpuRenderer::capture(int width, int height) const {
+    PixelImage image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> bottomUp(image.rgba.size());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int r = 0; r < height; ++r) {
+        std::copy_n(bottomUp.data() + (height - 1 - r) * row, row, image.rgba.data() + r * row);
+    }
+    // The window's alpha is not part of the picture.
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4)
+        image.rgba[i] = 255;
+    return image;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,33 @@
+#pragma once
+// Internal to the renderer: everything that needs the GL context, made when a
+// context is attached and dropped before it goes away.
+
+#include "platform/engine/render/forward_pass.h"
+#include "platform/engine/render/overlay_pass.h"
+#include "platform/engine/render/post_chain.h"
+#include "platform/engine/render/projector_pass.h"
+#include "platform/engine/render/renderer.h"
+#include "platform/engine/render/sky_pass.h"
+#include "platform/engine/render/sprite_pass.h"
+
+namespace engine::detail {
+
+class GpuRenderer {
+  public:
+    GpuRenderer();
+    void renderFrame(const Renderer& scene, RenderStats& stats);
+    PixelImage capture(int width, int height) const;
+
+  private:
+    void renderCamera(const Camera& camera, const Renderer& scene, const RenderSettings& settings,
+                      RenderStats& stats);
+
+    ForwardPass forward_;
+    SkyPass sky_;
+    ProjectorPass projectors_;
+    SpritePass sprites_;
+    PostChain post_;
+    OverlayPass overlay_;
+};
+
+}  // namespace engine::detail

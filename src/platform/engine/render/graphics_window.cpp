@@ -1,0 +1,111 @@
+#include "platform/engine/render/graphics_window.h"
+
+#include <SDL.h>
+
+#include <string_view>
+
+#include "platform/engine/render/render_error.h"
+#include "platform/engine/render/screen.h"
+
+namespace engine {
+namespace {
+
+SDL_Window* asWindow(void* w) {
+    return static_cast<SDL_Window*>(w);
+}
+
+// Drivers that open no window a person could see.
+bool isHeadlessDriver(const char* driver) {
+    const std::string_view name = driver ? driver : "";
+    return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+}  // namespace
+
+GraphicsWindow::GraphicsWindow(const Options& options) : offscreen_(options.offscreen) {
+    if (options.width <= 0 || options.height <= 0) {
+        throw RenderError("window size must be positive, got " + std::to_string(options.width) +
+                          "x" + std::to_string(options.height));
+    }
+    // The driver comes from SDL_VIDEODRIVER (or SDL's own choice) unless offscreen.
+    if (offscreen_)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw RenderError(std::string("no display: ") + SDL_GetError());
+    }
+    // Without a display SDL quietly falls back to a driver that shows nothing.
+    if (!offscreen_ && isHeadlessDriver(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw RenderError(
+            "no display: cannot open a window (neither DISPLAY nor WAYLAND_DISPLAY reaches a "
+            "display)");
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!window_) {
+        const std::string error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw RenderError("no display: cannot open a window: " + error);
+    }
+    context_ = SDL_GL_CreateContext(asWindow(window_));
+    if (!context_) {
+        const std::string error = SDL_GetError();
+        SDL_DestroyWindow(asWindow(window_));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw RenderError("OpenGL 3.3 core context: " + error);
+    }
+    fullscreen_ = options.fullscreen;
+    refreshScreen();
+}
+
+GraphicsWindow::~GraphicsWindow() {
+    Screen::setWindowState(false, 0, 0, 1.0f);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    SDL_DestroyWindow(asWindow(window_));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GraphicsWindow::swapBuffers() {
+    SDL_GL_SwapWindow(asWindow(window_));
+}
+
+bool GraphicsWindow::setVerticalSync(bool on) {
+    return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+}
+
+void GraphicsWindow::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(asWindow(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+        fullscreen_ = on;
+    }
+    refreshScreen();
+}
+
+void GraphicsWindow::refreshScreen() {
+    int drawableW = 0, drawableH = 0, pointsW = 0, pointsH = 0;
+    SDL_GL_GetDrawableSize(asWindow(window_), &drawableW, &drawableH);
+    SDL_GetWindowSize(asWindow(window_), &pointsW, &pointsH);
+    const float dpi = pointsW > 0 ? static_cast<float>(drawableW) / pointsW : 1.0f;
+    Screen::setWindowState(true, drawableW > 0 ? drawableW : 1, drawableH > 0 ? drawableH : 1, dpi);
+}
+
+unsigned GraphicsWindow::id() const {
+    return SDL_GetWindowID(asWindow(window_));
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// A window with an OpenGL 3.3 core context (or, for tests and benchmarks, an
+// offscreen surface through SDL's offscreen driver on EGL). Keeps Screen up
+// to date with its drawable size.
+
+#include <string>
+
+namespace engine {
+
+class GraphicsWindow {
+  public:
+    struct Options {
+        std::string title = "Corvane";
+        int width = 1280;  // window points
+        int height = 720;
+        bool resizable = true;
+        bool fullscreen = false;
+        // Draw without a display, into an offscreen surface.
+        bool offscreen = false;
+    };
+
+    // Throws RenderError: "no display: ..." when there is no display to open
+    // a window on, or naming what failed while making the GL context.
+    explicit GraphicsWindow(const Options& options);
+    ~GraphicsWindow();
+    GraphicsWindow(const GraphicsWindow&) = delete;
+    GraphicsWindow& operator=(const GraphicsWindow&) = delete;
+
+    void swapBuffers();
+    // Returns false when the driver cannot change the swap interval.
+    bool setVerticalSync(bool on);
+    void setFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    // Re-reads the drawable size and DPI scale into Screen.
+    void refreshScreen();
+    // The SDL id of the window, to match window events.
+    unsigned id() const;
+    bool offscreen() const { return offscreen_; }
+
+  private:
+    void* window_ = nullptr;   // SDL_Window
+    void* context_ = nullptr;  // SDL_GLContext
+    bool fullscreen_ = false;
+    bool offscreen_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// Internal to the renderer: the 2-D overlay drawn over the whole screen after
+// the cameras, item by item in the order the sources added them.
+
+#include <vector>
+
+#include "platform/engine/overlay.h"
+#include "platform/engine/render/font.h"
+#include "platform/engine/render/gl_program.h"
+
+namespace engine::detail {
+
+class OverlayPass {
+  public:
+    // Loads the fonts (RenderError when one is missing).
+    OverlayPass();
+    ~OverlayPass();
+    OverlayPass(const OverlayPass&) = delete;
+
+    void draw(const std::vector<OverlayItem>& items, int screenWidth, int screenHeight);
+
+  private:
+    struct Vertex {
+        float x, y, u, v, r, g, b, a;
+    };
+    void addRect(const OverlayItem& item);
+    void addText(const OverlayItem& item, FontAtlas& atlas);
+    void flush();
+
+    FontLibrary fonts_;
+    GlProgram program_;
+    unsigned vertexArray_ = 0;
+    unsigned vertexBuffer_ = 0;
+    std::vector<Vertex> vertices_;
+    unsigned batchTexture_ = 0;  // 0: a batch of rectangles
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,56 @@
+#pragma once
+// Internal to the renderer: the images a camera renders into when it cannot
+// draw straight to the screen (post effects, a depth texture, a lowered render
+// scale), the pool of temporary images its effects use, and the full-screen
+// passes between them.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/render/gl_program.h"
+#include "platform/engine/render/post_effect.h"
+
+namespace engine::detail {
+
+class PostChain {
+  public:
+    PostChain();
+    ~PostChain();
+    PostChain(const PostChain&) = delete;
+
+    // The camera's image with a depth buffer, bound for drawing.
+    RenderTarget beginCamera(int width, int height, bool keepDepth);
+    RenderTarget temporary(int width, int height);
+    void blit(const RenderTarget& source, const RenderTarget& destination, const PostPass& pass);
+    void copy(const RenderTarget& source, const RenderTarget& destination);
+    RenderTarget depth() const { return depth_; }
+    // Draws `source` into a rectangle of the screen (scaled, filtered).
+    void present(const RenderTarget& source, int x, int y, int width, int height);
+    // Every temporary image goes back to the pool.
+    void endCamera();
+
+  private:
+    struct Slot {
+        unsigned framebuffer = 0;
+        unsigned colour = 0;
+        unsigned depth = 0;
+        int width = 0;
+        int height = 0;
+        bool inUse = false;
+    };
+    RenderTarget acquire(int width, int height, bool withDepth);
+    unsigned textureOf(const RenderTarget& target) const;
+    void drawInto(const RenderTarget& destination);
+    void drawCopy(const RenderTarget& source);
+    GlProgram& programFor(const PostPass& pass);
+
+    std::vector<Slot> pool_;
+    std::unordered_map<std::string, std::unique_ptr<GlProgram>> programs_;
+    GlProgram copy_;
+    unsigned emptyVertexArray_ = 0;
+    RenderTarget depth_;
+};
+
+}  // namespace engine::detail

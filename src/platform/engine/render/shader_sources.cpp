@@ -1,0 +1,304 @@
+#include "platform/engine/render/shader_sources.h"
+
+#include "platform/engine/render/quality_settings.h"
+
+namespace engine::detail {
+namespace {
+
+std::string header(ShaderKind kind) {
+    std::string h = "#version 330 core\n";
+    h += "#define PIXEL_LIGHTS_AT " + std::to_string(kDrawPixelLightsAt) + "\n";
+    h += "#define VERTEX_LIGHTS_AT " + std::to_string(kDrawVertexLightsAt) + "\n";
+    h += "#define DRAW_VECTORS " + std::to_string(kDrawVectors) + "\n";
+    const bool lit =
+        kind == ShaderKind::Lit || kind == ShaderKind::Paint || kind == ShaderKind::Transparent;
+    if (lit)
+        h += "#define LIT 1\n";
+    if (kind == ShaderKind::Paint)
+        h += "#define PAINT 1\n";
+    if (kind == ShaderKind::Additive)
+        h += "#define ADDITIVE 1\n";
+    return h;
+}
+
+// A light as seen from point p: direction towards it and attenuation. Each
+// draw gets its chosen lights in its own small arrays, read in loop order
+// (indexing through a table of light numbers costs the software rasteriser
+// a gather per pixel).
+const char* const kLightFunctions = R"(
+// Everything that changes from draw to draw, in one upload (each uniform call
+// between draws costs the software rasteriser a flush):
+//   [0..3] model matrix, [4..6] normal matrix, [7] pixel light count,
+//   vertex light count, baked light on/off, [8] baked light scale and
+//   offset, then three vec4s a light
+//   (position or sun direction with w = 0; colour times intensity with
+//   w = 1 / range^2; spot axis with w = cos(half angle), -2 for none).
+uniform vec4 uDraw[DRAW_VECTORS];
+
+vec3 lightDirection(vec4 position, vec4 colour, vec4 spot, vec3 p, out float attenuation) {
+    if (position.w == 0.0) {
+        attenuation = 1.0;
+        return position.xyz;
+    }
+    vec3 d = position.xyz - p;
+    float distance2 = max(dot(d, d), 1e-8);
+    vec3 l = d * inversesqrt(distance2);
+    float fade = clamp(1.0 - distance2 * colour.w, 0.0, 1.0);
+    attenuation = fade * fade;
+    if (spot.w > -1.5) {
+        attenuation *= smoothstep(spot.w, mix(spot.w, 1.0, 0.3), dot(-l, spot.xyz));
+    }
+    return l;
+}
+)";
+
+const char* const kForwardVertexBody = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec2 aUv2;
+uniform mat4 uViewProjection;
+uniform vec4 uMainTexST;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec2 vUv2;
+out vec3 vVertexLight;
+
+void main() {
+    mat4 model = mat4(uDraw[0], uDraw[1], uDraw[2], uDraw[3]);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = normalize(mat3(uDraw[4].xyz, uDraw[5].xyz, uDraw[6].xyz) * aNormal);
+    vUv = aUv * uMainTexST.xy + uMainTexST.zw;
+    vUv2 = aUv2 * uDraw[8].xy + uDraw[8].zw;
+    vVertexLight = vec3(0.0);
+#ifdef LIT
+    int vertexLights = int(uDraw[7].y);
+    for (int k = 0; k < vertexLights; ++k) {
+        int at = VERTEX_LIGHTS_AT + 3 * k;
+        float attenuation;
+        vec3 l = lightDirection(uDraw[at], uDraw[at + 1], uDraw[at + 2], vWorldPos, attenuation);
+        vVertexLight += uDraw[at + 1].rgb * attenuation * max(dot(vNormal, l), 0.0);
+    }
+#endif
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kForwardFragmentBody = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec2 vUv2;
+in vec3 vVertexLight;
+out vec4 fragColour;
+uniform vec4 uColour;
+uniform vec4 uEmission;
+uniform sampler2D uMainTex;
+uniform int uHasMainTex;
+uniform vec3 uCameraPosition;
+uniform vec4 uAmbient;
+uniform int uFogMode;      // 0 none, 1 linear, 2 exponential, 3 exponential squared
+uniform vec4 uFogParams;   // start, end, density
+uniform vec4 uFogColour;
+#ifdef LIT
+uniform vec4 uSpecColour;
+uniform float uShininess;
+uniform sampler2D uLightmap;
+#endif
+#ifdef PAINT
+uniform samplerCube uCube;
+uniform vec4 uReflectColour;
+#endif
+
+// 1 where there is no fog, 0 where only fog shows.
+float fogVisibility(float distance) {
+    if (uFogMode == 1) return clamp((uFogParams.y - distance) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+    if (uFogMode == 2) return exp(-uFogParams.z * distance);
+    if (uFogMode == 3) {
+        float f = uFogParams.z * distance;
+        return exp(-f * f);
+    }
+    return 1.0;
+}
+
+void main() {
+    // Most surfaces are plain colours: skip the texture fetch for them.
+    vec4 albedo = uHasMainTex == 1 ? uColour * texture(uMainTex, vUv) : uColour;
+    vec3 colour = albedo.rgb;
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uCameraPosition - vWorldPos);
+    vec3 diffuse = uAmbient.rgb + vVertexLight;
+    if (uDraw[7].z > 0.5) diffuse += texture(uLightmap, vUv2).rgb;
+    vec3 specular = vec3(0.0);
+    int pixelLights = int(uDraw[7].x);
+    for (int k = 0; k < pixelLights; ++k) {
+        int at = PIXEL_LIGHTS_AT + 3 * k;
+        float attenuation;
+        vec3 l = lightDirection(uDraw[at], uDraw[at + 1], uDraw[at + 2], vWorldPos, attenuation);
+        vec3 light = uDraw[at + 1].rgb * attenuation;
+        float nl = max(dot(n, l), 0.0);
+        diffuse += light * nl;
+        if (uShininess > 0.0 && nl > 0.0) {
+            specular += light * pow(max(dot(n, normalize(l + v)), 0.0), uShininess);
+        }
+    }
+    colour = albedo.rgb * diffuse + specular * uSpecColour.rgb;
+#ifdef PAINT
+    float facing = 1.0 - max(dot(n, v), 0.0);
+    float fresnel = 0.3 + 0.7 * facing * facing * facing;
+    colour += texture(uCube, reflect(-v, n)).rgb * uReflectColour.rgb * fresnel;
+#endif
+#endif
+    colour += uEmission.rgb;
+    float visibility = fogVisibility(length(uCameraPosition - vWorldPos));
+#ifdef ADDITIVE
+    fragColour = vec4(colour * albedo.a * visibility, 1.0);
+#else
+    fragColour = vec4(mix(uFogColour.rgb, colour, visibility), albedo.a);
+#endif
+}
+)";
+
+}  // namespace
+
+std::string forwardVertexSource(ShaderKind kind) {
+    return header(kind) + kLightFunctions + kForwardVertexBody;
+}
+
+std::string forwardFragmentSource(ShaderKind kind) {
+    return header(kind) + kLightFunctions + kForwardFragmentBody;
+}
+
+const char* const kSkyVertex = R"(#version 330 core
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
+void main() {
+    vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    vec4 near = uInverseViewProjection * vec4(corner, -1.0, 1.0);
+    vDirection = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec3 vDirection;
+out vec4 fragColour;
+uniform vec4 uSkyTop;
+uniform vec4 uSkyHorizon;
+uniform vec4 uSkyGround;
+void main() {
+    float y = normalize(vDirection).y;
+    vec3 c = y >= 0.0 ? mix(uSkyHorizon.rgb, uSkyTop.rgb, pow(y, 0.6))
+                      : mix(uSkyHorizon.rgb, uSkyGround.rgb, pow(-y, 0.4));
+    fragColour = vec4(c, 1.0);
+}
+)";
+
+// Soft round sprites added to the image: lamp glows and lens flares.
+const char* const kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColour;
+out vec4 fragColour;
+void main() {
+    float d = length(vUv * 2.0 - 1.0);
+    float halo = pow(max(1.0 - d, 0.0), 2.2);
+    float core = smoothstep(0.3, 0.05, d);
+    fragColour = vec4(vColour.rgb * vColour.a * max(halo, core), 1.0);
+}
+)";
+
+const char* const kOverlayVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kOverlayFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColour;
+out vec4 fragColour;
+uniform sampler2D uGlyphs;
+uniform int uText;
+void main() {
+    float coverage = uText == 1 ? texture(uGlyphs, vUv).r : 1.0;
+    fragColour = vec4(vColour.rgb, vColour.a * coverage);
+}
+)";
+
+const char* const kProjectorVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat4 uProjector;
+out vec4 vProjected;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vProjected = uProjector * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kProjectorFragment = R"(#version 330 core
+in vec4 vProjected;
+out vec4 fragColour;
+uniform sampler2D uShadowTex;
+uniform int uHasTexture;
+uniform vec4 uColour;
+uniform int uAdditive;
+void main() {
+    if (vProjected.w <= 0.0) discard;
+    vec3 p = vProjected.xyz / vProjected.w;
+    if (any(greaterThan(abs(p), vec3(1.0)))) discard;
+    vec2 uv = p.xy * 0.5 + 0.5;
+    float fade = 1.0 - smoothstep(0.6, 1.0, p.z);
+    float amount = uHasTexture == 1 ? texture(uShadowTex, uv).a
+                                    : smoothstep(1.0, 0.35, length(p.xy));
+    amount *= fade * uColour.a;
+    if (uAdditive == 1) fragColour = vec4(uColour.rgb * amount, 1.0);
+    else fragColour = vec4(mix(vec3(1.0), uColour.rgb, amount), 1.0);
+}
+)";
+
+const char* const kFullScreenVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kCopyFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColour;
+uniform sampler2D _MainTex;
+void main() { fragColour = texture(_MainTex, vUv); }
+)";
+
+}  // namespace engine::detail

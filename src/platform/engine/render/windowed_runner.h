@@ -1,0 +1,43 @@
+#pragma once
+// Runs the frame loop in a window: pumps the window events (handing each to
+// WindowEvents listeners), steps the engine with the real frame time, paces
+// frames at the clock's target frame rate and vertical sync, and stops the
+// game clock while the window is minimised. F11 and Alt+Enter toggle
+// fullscreen, F12 saves a screenshot.
+
+#include <filesystem>
+
+#include "platform/engine/render/graphics_window.h"
+#include "platform/engine/runtime.h"
+
+namespace engine {
+
+class WindowedRunner {
+  public:
+    // Exit codes of run() besides the game's own.
+    static constexpr int kNoDisplayExit = 3;
+    static constexpr int kRenderFaultExit = 4;
+
+    struct Options {
+        GraphicsWindow::Options window;
+        // Stop after this many frames (0: run until the game quits).
+        int frames = 0;
+        // Save the last frame here (PNG) before exiting.
+        std::filesystem::path screenshot;
+        // Where F12 screenshots go.
+        std::filesystem::path screenshotFolder = ".";
+    };
+
+    WindowedRunner(Engine& engine, Options options);
+
+    // Runs until the game quits or the frame count is reached; returns the
+    // game's exit code. A fault (no display, a shader or font error) is
+    // logged as one line and returns kNoDisplayExit or kRenderFaultExit.
+    int run();
+
+  private:
+    Engine& engine_;
+    Options options_;
+};
+
+}  // namespace engine

@@ -1,0 +1,245 @@
+// Real frames through SDL's offscreen driver (EGL on Mesa's software
+// renderer), read back from the PNG files the runner saves.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/engine/input.h"
+#include "platform/engine/render.h"
+#include "png_file.h"
+#include "showcase_label.h"
+#include "showcase_scene.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using engine::Vec3;
+using glm::vec4;
+using testing_support::EngineFixture;
+
+class OffscreenRender : public EngineFixture {
+  protected:
+    OffscreenRender() { setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0); }
+
+    // Renders `frames` frames offscreen and returns the last one.
+    engine::PixelImage render(int frames = 2) {
+        engine::WindowedRunner::Options options;
+        options.window.offscreen = true;
+        options.frames = frames;
+        options.screenshot = temp / "frame.png";
+        exitCode = engine::WindowedRunner(engine, options).run();
+        return render_test::readPng(options.screenshot);
+    }
+
+    // Where a world point lands in the image (from the top left).
+    static glm::ivec2 pixelOf(const Vec3& world) {
+        const Vec3 s = engine::Camera::main()->worldToScreenPoint(world);
+        return {static_cast<int>(s.x), engine::Screen::height() - 1 - static_cast<int>(s.y)};
+    }
+
+    engine::Camera& camera(Vec3 position, Vec3 target) {
+        auto& object = make("Camera");
+        object.transform().setPosition(position);
+        object.transform().lookAt(target);
+        auto& c = object.addComponent<engine::Camera>();
+        c.setClearFlags(engine::CameraClear::SolidColour);
+        c.setBackgroundColour({0.0f, 0.0f, 0.0f, 1.0f});
+        return c;
+    }
+
+    engine::SceneObject& meshObject(std::shared_ptr<engine::Mesh> mesh,
+                                    std::shared_ptr<engine::Material> material, Vec3 position) {
+        auto& object = make("Mesh");
+        object.transform().setPosition(position);
+        object.addComponent<engine::MeshFilter>().setMesh(std::move(mesh));
+        object.addComponent<engine::MeshRenderer>().setSharedMaterial(std::move(material));
+        return object;
+    }
+
+    const engine::RenderStats& stats() { return engine.subsystem<engine::Renderer>().stats(); }
+
+    int exitCode = -1;
+};
+
+int countNear(const engine::PixelImage& image, glm::ivec2 min, glm::ivec2 max, vec4 colour,
+              float tolerance) {
+    int n = 0;
+    for (int y = min.y; y < max.y; ++y) {
+        for (int x = min.x; x < max.x; ++x) {
+            const vec4 d = glm::abs(image.pixel(x, y) - colour);
+            n += d.r < tolerance && d.g < tolerance && d.b < tolerance;
+        }
+    }
+    return n;
+}
+
+TEST_F(OffscreenRender, ShowcaseShowsTheLitCarAndTheCaptionThatEnterChanges) {
+    engine.addScene("Showcase", showcase::buildShowcaseScene);
+    engine.loadSceneNow(0);
+    engine::PixelImage first = render(3);
+    ASSERT_EQ(exitCode, 0);
+    ASSERT_EQ(first.width, 1280);
+    ASSERT_EQ(first.height, 720);
+
+    // The car's rear deck: red paint, lit well above the ambient level.
+    const auto* car = engine.findObject(showcase::kCarName);
+    ASSERT_NE(car, nullptr);
+    const glm::ivec2 roof = pixelOf(car->transform().transformPoint(showcase::kCarRearDeck));
+    const vec4 paint = first.pixel(roof.x, roof.y);
+    EXPECT_GT(paint.r, 0.45f) << "at " << roof.x << "," << roof.y;
+    EXPECT_GT(paint.r, 2.5f * paint.g);
+    EXPECT_GT(paint.r, 2.5f * paint.b);
+
+    // The caption: a dark box with white text inside.
+    using Label = showcase::ShowcaseLabel;
+    const glm::ivec2 boxMin(Label::kLeft, Label::kTop), boxMax(Label::kRight, Label::kBottom);
+    const vec4 box = first.pixel(boxMin.x + 3, boxMin.y + 3);
+    EXPECT_LT(box.r, 0.25f);
+    EXPECT_LT(box.g, 0.25f);
+    const int whiteBefore = countNear(first, boxMin, boxMax, vec4(1.0f), 0.1f);
+    EXPECT_GT(whiteBefore, 300);
+    // No stray white outside the box's rows in the same columns' sky.
+    EXPECT_EQ(countNear(first, {boxMin.x, 0}, {boxMax.x, boxMin.y - 2}, vec4(1.0f), 0.1f), 0);
+
+    // Enter: the caption turns green with new text.
+    auto* label = engine.findObjectOfType<Label>();
+    ASSERT_NE(label, nullptr);
+    engine.subsystem<engine::Input>().simulateKey(engine::Key::Return, true);
+    const engine::PixelImage after = render(2);
+    EXPECT_EQ(label->presses(), 1);
+    const vec4 green = after.pixel(boxMin.x + 3, boxMin.y + 3);
+    EXPECT_GT(green.g, green.r + 0.2f);
+    EXPECT_GT(green.g, green.b + 0.1f);
+    EXPECT_GT(countNear(after, boxMin, boxMax, vec4(1.0f), 0.1f), 300);
+}
+
+TEST_F(OffscreenRender, DrawsAreSortedToKeepStateChangesFew) {
+    camera({0.0f, 0.0f, -20.0f}, Vec3(0.0f));
+    auto redLit = std::make_shared<engine::Material>(engine::ShaderKind::Lit, vec4(1, 0, 0, 1));
+    auto blueLit = std::make_shared<engine::Material>(engine::ShaderKind::Lit, vec4(0, 0, 1, 1));
+    const std::shared_ptr<engine::Mesh> meshes[] = {engine::makeBox(Vec3(0.5f)),
+                                                    engine::makeCylinder(0.3f, 0.5f, 8)};
+    // Interleaved on purpose: an unsorted renderer would switch on every draw.
+    int count = 0;
+    for (int x = -5; x <= 5; ++x) {
+        for (int y = -3; y <= 3; ++y) {
+            meshObject(meshes[count % 2], (count / 2) % 2 ? redLit : blueLit,
+                       {x * 1.2f, y * 1.2f, 0.0f});
+            ++count;
+        }
+    }
+    meshObject(meshes[0], redLit, {0.0f, 0.0f, -40.0f});  // behind the camera
+    render(1);
+    EXPECT_EQ(stats().visibleRenderers, count);
+    EXPECT_EQ(stats().culledRenderers, 1);
+    EXPECT_EQ(stats().drawCalls, count);
+    // One program, two materials, a mesh bind per (material, mesh) pair at most.
+    EXPECT_LE(stats().stateChanges, 1 + 2 + 4);
+}
+
+TEST_F(OffscreenRender, LightsReachOnlyTheirRangeAndPerVertexLightsStillLight) {
+    camera({0.0f, 6.0f, -0.01f}, Vec3(0.0f));  // looking straight down
+    auto grey = std::make_shared<engine::Material>(engine::ShaderKind::Lit, vec4(1.0f));
+    meshObject(engine::makePlane({20.0f, 20.0f}, {40, 40}), grey, Vec3(0.0f));
+    auto& settings = make("Look").addComponent<engine::RenderSettings>();
+    settings.ambientLight = vec4(0.0f);
+    auto& lampObject = make("Lamp");
+    lampObject.transform().setPosition({-2.0f, 0.5f, 0.0f});
+    auto& lamp = lampObject.addComponent<engine::Light>();
+    lamp.setColour({0.0f, 1.0f, 0.0f, 1.0f});
+    lamp.setRange(1.5f);
+    lamp.setIntensity(2.0f);
+
+    const auto brightnessAt = [&](const engine::PixelImage& image, Vec3 world) {
+        const glm::ivec2 p = pixelOf(world);
+        return image.pixel(p.x, p.y);
+    };
+    const engine::PixelImage pixelLit = render(1);
+    EXPECT_GT(brightnessAt(pixelLit, {-2.0f, 0.0f, 0.0f}).g, 0.5f);
+    EXPECT_LT(brightnessAt(pixelLit, {2.0f, 0.0f, 0.0f}).g, 0.02f);  // out of range: dark
+
+    lamp.setRenderMode(engine::LightRenderMode::ForceVertex);
+    const engine::PixelImage vertexLit = render(1);
+    EXPECT_GT(brightnessAt(vertexLit, {-2.0f, 0.0f, 0.0f}).g, 0.3f);
+    EXPECT_LT(brightnessAt(vertexLit, {2.0f, 0.0f, 0.0f}).g, 0.02f);
+
+    // A light whose culling mask leaves out the plane's layer lights nothing.
+    lamp.setRenderMode(engine::LightRenderMode::Auto);
+    lamp.setCullingMask(~1u);
+    const engine::PixelImage masked = render(1);
+    EXPECT_LT(brightnessAt(masked, {-2.0f, 0.0f, 0.0f}).g, 0.02f);
+}
+
+// Turns the picture into its negative.
+class Negative : public engine::Behaviour<Negative, engine::PostEffect> {
+  public:
+    std::string shader = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColour;
+uniform sampler2D _MainTex;
+void main() { fragColour = vec4(1.0 - texture(_MainTex, vUv).rgb, 1.0); }
+)";
+    void renderImage(engine::PostContext& context, const engine::RenderTarget& source,
+                     const engine::RenderTarget& destination) override {
+        // Through a half-size temporary image and back, as a blur would.
+        const engine::RenderTarget half = context.temporary(source.width / 2, source.height / 2);
+        context.blit(source, half, {"negative", shader, {}, {}, {}});
+        context.copy(half, destination);
+    }
+};
+
+TEST_F(OffscreenRender, PostEffectsRunInOrderAndScaleTheRenderResolution) {
+    auto& cam = camera({0.0f, 0.0f, -5.0f}, Vec3(0.0f));
+    cam.setBackgroundColour({0.2f, 0.4f, 0.6f, 1.0f});
+    auto& effect = cam.sceneObject().addComponent<Negative>();
+    const engine::PixelImage negative = render(1);
+    ASSERT_EQ(exitCode, 0);
+    const vec4 c = negative.pixel(10, 10);
+    EXPECT_NEAR(c.r, 0.8f, 0.02f);
+    EXPECT_NEAR(c.b, 0.4f, 0.02f);
+
+    effect.setEnabled(false);
+    engine::QualitySettings::setRenderScale(0.5f);
+    const engine::PixelImage scaled = render(1);
+    engine::QualitySettings::setLevel(engine::QualitySettings::kDefaultLevel);
+    EXPECT_EQ(scaled.width, 1280);
+    EXPECT_NEAR(scaled.pixel(1270, 710).b, 0.6f, 0.02f);
+}
+
+TEST_F(OffscreenRender, BrokenPostShaderStopsWithOneLineNamingIt) {
+    auto& cam = camera({0.0f, 0.0f, -5.0f}, Vec3(0.0f));
+    cam.sceneObject().addComponent<Negative>().shader =
+        "#version 330 core\nvoid main() { nonsense; }\n";
+    render(1);
+    EXPECT_EQ(exitCode, engine::WindowedRunner::kRenderFaultExit);
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_NE(logs.lines()[0].find("shader 'post/negative' (fragment) does not compile"),
+              std::string::npos)
+        << logs.lines()[0];
+}
+
+TEST_F(OffscreenRender, MissingFontStopsWithOneLineNamingTheFile) {
+    const auto regular = engine::TextFonts::regular(), bold = engine::TextFonts::bold();
+    engine::TextFonts::setFiles(temp / "NoSuchFont.ttf", bold);
+    render(1);
+    engine::TextFonts::setFiles(regular, bold);
+    EXPECT_EQ(exitCode, engine::WindowedRunner::kRenderFaultExit);
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_NE(logs.lines()[0].find("NoSuchFont.ttf: cannot open"), std::string::npos)
+        << logs.lines()[0];
+}
+
+TEST_F(OffscreenRender, NoDisplayFailsWithOneClearLine) {
+    // The offscreen driver shows nothing: a window asked for there has no display.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::WindowedRunner::Options options;
+    options.frames = 1;
+    const int code = engine::WindowedRunner(engine, options).run();
+    EXPECT_EQ(code, engine::WindowedRunner::kNoDisplayExit);
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_EQ(logs.lines()[0].rfind("no display:", 0), 0u) << logs.lines()[0];
+    EXPECT_FALSE(engine.subsystem<engine::Renderer>().hasGpu());
+}
+
+}  // namespace
