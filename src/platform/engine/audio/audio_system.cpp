@@ -1,0 +1,155 @@
+#include "platform/engine/audio/audio_system.h"
+
+#include <algorithm>
+
+#include "platform/engine/audio/audio_backend.h"
+#include "platform/engine/audio/audio_listener.h"
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/audio/openal_backend.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene_object.h"
+
+namespace engine {
+namespace {
+
+AudioOutput& requested() {
+    static AudioOutput output = AudioOutput::Silent;
+    return output;
+}
+
+// Pitch 0 would freeze a voice forever and OpenAL rejects negative pitch.
+constexpr float kMinPitch = 0.01f;
+constexpr float kMaxPitch = 8.0f;
+
+}  // namespace
+
+void AudioSystem::setOutput(AudioOutput output) {
+    requested() = output;
+}
+
+AudioSystem::AudioSystem() {
+    const AudioOutput wanted = requested();
+    if (wanted == AudioOutput::Device) {
+        OpenAlOpening opening = openOpenAlDevice();
+        if (opening.backend) {
+            if (opening.nullDriver)
+                log("Audio: no sound device; OpenAL Soft plays to its null driver");
+            backend_ = std::move(opening.backend);
+            output_ = AudioOutput::Device;
+        } else {
+            log("Audio: no sound output (" + opening.error + "); sound is silent");
+        }
+    } else if (wanted == AudioOutput::Loopback) {
+        OpenAlOpening opening = openOpenAlLoopback(kLoopbackRate);
+        if (opening.backend) {
+            backend_ = std::move(opening.backend);
+            output_ = AudioOutput::Loopback;
+        } else {
+            log("Audio: no loopback mixing (" + opening.error + "); sound is silent");
+        }
+    }
+    if (!backend_)
+        backend_ = makeSilentBackend();
+    backendName_ = backend_->name();
+}
+
+AudioSystem::~AudioSystem() = default;
+
+std::vector<float> AudioSystem::takeMixed() {
+    return backend_->takeMixed();
+}
+
+AudioListener* AudioSystem::activeListener() const {
+    return listeners_.empty() ? nullptr : listeners_.back();
+}
+
+void AudioSystem::frameBegin() {
+    // The time since the last frame belongs to what was playing during it.
+    backend_->advance(Engine::current().clock().unscaledDeltaTime());
+}
+
+void AudioSystem::frameRender() {
+    pushListener();
+    for (const auto& [voice, source] : sources_)
+        pushSource(*source, voice);
+}
+
+int AudioSystem::addSource(AudioSource& source) {
+    const int voice = backend_->createVoice();
+    sources_[voice] = &source;
+    pushSource(source, voice);
+    return voice;
+}
+
+void AudioSystem::removeSource(int voice) {
+    sources_.erase(voice);
+    backend_->destroyVoice(voice);
+}
+
+void AudioSystem::play(const AudioSource& source, int voice) {
+    // Only an output that is heard can be muted by a missing listener.
+    if (!activeListener() && output_ != AudioOutput::Silent && !warnedNoListener_) {
+        log("Audio: no AudioListener is enabled; sound is muted");
+        warnedNoListener_ = true;
+    }
+    pushListener();
+    pushSource(source, voice);
+    backend_->play(voice);
+}
+
+void AudioSystem::stop(int voice) {
+    backend_->stop(voice);
+}
+bool AudioSystem::isPlaying(int voice) const {
+    return backend_->isPlaying(voice);
+}
+float AudioSystem::time(int voice) const {
+    return backend_->time(voice);
+}
+void AudioSystem::setTime(int voice, float seconds) {
+    backend_->setTime(voice, seconds);
+}
+
+void AudioSystem::listenerEnabled(AudioListener& listener) {
+    listeners_.push_back(&listener);
+    pushListener();
+}
+
+void AudioSystem::listenerDisabled(AudioListener& listener) {
+    std::erase(listeners_, &listener);
+    pushListener();
+}
+
+void AudioSystem::pushSource(const AudioSource& source, int voice) {
+    VoiceParams p;
+    p.clip = source.clip;
+    p.gain = source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f);
+    p.pitch = std::clamp(source.pitch, kMinPitch, kMaxPitch);
+    p.loop = source.loop;
+    p.spatial = source.spatial;
+    p.minDistance = source.minDistance;
+    p.maxDistance = source.maxDistance;
+    p.position = source.transform().position();
+    backend_->setParams(voice, p);
+}
+
+void AudioSystem::pushListener() {
+    ListenerParams p;
+    if (const AudioListener* listener = activeListener()) {
+        const Transform& t = listener->transform();
+        p.position = t.position();
+        p.forward = t.forward();
+        p.up = t.up();
+        p.gain = std::clamp(AudioListener::volume, 0.0f, 1.0f);
+    } else {
+        p.gain = 0.0f;
+    }
+    backend_->setListener(p);
+    backend_->setPaused(AudioListener::pause);
+}
+
+AudioSystem& audio() {
+    return Engine::current().subsystem<AudioSystem>();
+}
+
+}  // namespace engine

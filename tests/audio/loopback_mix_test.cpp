@@ -1,0 +1,159 @@
+// Real mixing through OpenAL Soft's loopback device: what the listener hears.
+
+#include <cmath>
+
+#include "audio_fixture.h"
+
+using engine::AudioOutput;
+using engine::AudioSource;
+using engine::Vec3;
+namespace synth = engine::synth;
+
+namespace {
+
+struct Loudness {
+    float left = 0.0f;
+    float right = 0.0f;
+    float both() const { return std::max(left, right); }
+};
+
+class LoopbackMix : public AudioFixture {
+  protected:
+    LoopbackMix() : AudioFixture(AudioOutput::Loopback) {
+        if (engine::audio().output() != AudioOutput::Loopback) {
+            ADD_FAILURE() << "no loopback mixing: " << logs.lines().size() << " log lines";
+        }
+        listener();
+    }
+
+    // A looping tone that carries on as long as the test listens.
+    AudioSource& tone(Vec3 position, bool spatial) {
+        AudioSource& s = source(synth::toClip("tone", synth::sine(440, 1.0f, 0.5f)), position);
+        s.loop = true;
+        s.spatial = spatial;
+        return s;
+    }
+
+    // Root mean square of each channel over the next `seconds`.
+    Loudness listen(float seconds = 0.2f) {
+        engine::audio().takeMixed();
+        runFor(seconds);
+        const std::vector<float> mixed = engine::audio().takeMixed();
+        EXPECT_FALSE(mixed.empty());
+        double left = 0.0, right = 0.0;
+        for (std::size_t i = 0; i + 1 < mixed.size(); i += 2) {
+            left += mixed[i] * mixed[i];
+            right += mixed[i + 1] * mixed[i + 1];
+        }
+        const double frames = std::max<std::size_t>(mixed.size() / 2, 1);
+        return {static_cast<float>(std::sqrt(left / frames)),
+                static_cast<float>(std::sqrt(right / frames))};
+    }
+};
+
+constexpr float kSilent = 1e-4f;
+
+TEST_F(LoopbackMix, MixesAsManySamplesAsFramesTook) {
+    engine::audio().takeMixed();
+    runFor(0.5f);
+    const auto frames = engine::audio().takeMixed().size() / 2;
+    EXPECT_NEAR(static_cast<double>(frames), 0.5 * engine::AudioSystem::kLoopbackRate, 2.0);
+}
+
+TEST_F(LoopbackMix, PlayingSourceIsHeardAndStoppedOneIsNot) {
+    AudioSource& s = tone(Vec3(0.0f), false);
+    EXPECT_LT(listen().both(), kSilent);
+    s.play();
+    const Loudness playing = listen();
+    EXPECT_GT(playing.both(), 0.1f);
+    // Non-spatial: centred.
+    EXPECT_NEAR(playing.left, playing.right, 0.01f);
+    s.stop();
+    listen(0.05f);  // the mixer's short fade-out
+    EXPECT_LT(listen().both(), kSilent);
+}
+
+TEST_F(LoopbackMix, SpatialSourceIsPannedToItsSide) {
+    // The listener faces +z, so +x is on its right.
+    AudioSource& s = tone(Vec3(3.0f, 0.0f, 0.0f), true);
+    s.play();
+    const Loudness right = listen();
+    EXPECT_GT(right.right, 2.0f * right.left);
+
+    s.transform().setPosition(Vec3(-3.0f, 0.0f, 0.0f));
+    listen(0.05f);
+    const Loudness left = listen();
+    EXPECT_GT(left.left, 2.0f * left.right);
+}
+
+TEST_F(LoopbackMix, ListenerTurningAroundSwapsTheSides) {
+    AudioSource& s = tone(Vec3(3.0f, 0.0f, 0.0f), true);
+    s.play();
+    engine::audio().activeListener()->transform().setEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
+    listen(0.05f);
+    const Loudness heard = listen();
+    EXPECT_GT(heard.left, 2.0f * heard.right);
+}
+
+TEST_F(LoopbackMix, SpatialSourceFadesWithDistanceUpToMaxDistance) {
+    AudioSource& s = tone(Vec3(0.0f, 0.0f, 2.0f), true);
+    s.minDistance = 2.0f;
+    s.maxDistance = 8.0f;
+    s.play();
+    const float near = listen().both();
+    s.transform().setPosition(Vec3(0.0f, 0.0f, 8.0f));
+    listen(0.05f);
+    const float far = listen().both();
+    s.transform().setPosition(Vec3(0.0f, 0.0f, 40.0f));
+    listen(0.05f);
+    const float beyond = listen().both();
+    // Gain is minDistance / distance: a quarter at four times the distance.
+    EXPECT_NEAR(far / near, 0.25f, 0.03f);
+    EXPECT_NEAR(beyond, far, 0.1f * far);
+}
+
+TEST_F(LoopbackMix, MuteVolumeAndMasterVolumeSilence) {
+    AudioSource& s = tone(Vec3(0.0f), false);
+    s.play();
+    const float full = listen().both();
+
+    s.volume = 0.5f;
+    listen(0.05f);
+    EXPECT_NEAR(listen().both(), 0.5f * full, 0.05f * full);
+
+    s.mute = true;
+    listen(0.05f);
+    EXPECT_LT(listen().both(), kSilent);
+    s.mute = false;
+
+    engine::AudioListener::volume = 0.0f;
+    listen(0.05f);
+    EXPECT_LT(listen().both(), kSilent);
+    EXPECT_TRUE(s.isPlaying());
+}
+
+TEST_F(LoopbackMix, PausedListenerHoldsTheMixAndResumes) {
+    AudioSource& s = source(synth::toClip("tone", synth::sine(440, 0.5f, 0.5f)));
+    s.play();
+    listen(0.1f);
+    engine::AudioListener::pause = true;
+    listen(0.05f);
+    EXPECT_LT(listen(1.0f).both(), kSilent);
+    EXPECT_TRUE(s.isPlaying());
+    engine::AudioListener::pause = false;
+    EXPECT_GT(listen(0.1f).both(), 0.1f);
+    // About 0.3 s of the clip are left; then it ends on its own.
+    listen(0.4f);
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_LT(listen().both(), kSilent);
+}
+
+TEST_F(LoopbackMix, NoListenerMeansSilence) {
+    engine::audio().activeListener()->setEnabled(false);
+    AudioSource& s = tone(Vec3(0.0f), false);
+    s.play();
+    EXPECT_LT(listen().both(), kSilent);
+    EXPECT_TRUE(logs.contains("no AudioListener is enabled"));
+}
+
+}  // namespace
