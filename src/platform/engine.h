@@ -1,6 +1,7 @@
 #pragma once
 // The engine platform: everything game code may use of the engine.
 
+#include "platform/engine/asset_registry.h"
 #include "platform/engine/bounds.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"

@@ -1,0 +1,4 @@
+#pragma once
+// Keyframed motion of UI elements.
+
+#include "platform/engine/animation/animator.h"
