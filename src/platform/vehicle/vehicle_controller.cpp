@@ -1,0 +1,117 @@
+#include "platform/vehicle/vehicle_controller.h"
+
+#include <algorithm>
+
+#include "platform/engine/log.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/scene_object.h"
+#include "platform/vehicle/sound_factory.h"
+#include "platform/vehicle/steering_limit.h"
+#include "platform/vehicle/vehicle_settings.h"
+
+namespace vehicle {
+
+VehicleController::VehicleController() {
+    onRoutine("StartEngine", &VehicleController::startEngineRoutine);
+}
+
+void VehicleController::awake() {
+    rigidbody_ = getComponent<engine::Rigidbody>();
+    if (!rigidbody_)
+        engine::log("VehicleController on '" + name() + "': no Rigidbody on the car, it cannot drive");
+    findParts();
+    // The engine and gearbox are set up from the tuning the car was made with.
+    drivetrain_ = Drivetrain(engineSettings, gearboxSettings);
+}
+
+void VehicleController::findParts() {
+    if (wheels.empty()) {
+        for (VehicleWheel* wheel : sceneObject().getComponentsInChildren<VehicleWheel>(true))
+            wheels.emplace_back(wheel);
+    }
+    if (headLights.empty() && brakeLights.empty()) {
+        for (VehicleLight* light : sceneObject().getComponentsInChildren<VehicleLight>(true)) {
+            if (light->kind == LightKind::HeadLight)
+                headLights.emplace_back(light);
+            else if (light->kind == LightKind::BrakeLight)
+                brakeLights.emplace_back(light);
+        }
+    }
+}
+
+void VehicleController::onEnable() { rulesEnabled(); }
+
+void VehicleController::onDisable() {
+    hornHeld_ = false;
+    rulesDisabled();
+}
+
+void VehicleController::start() {
+    if (centerOfMass && rigidbody_)
+        rigidbody_->setCenterOfMass(transform().inverseTransformPoint(centerOfMass->position()));
+    setUpSounds();
+    readControllerType();
+}
+
+void VehicleController::setUpSounds() {
+    // A copy of a live car brings its sound objects along.
+    if (!engineSound_ && engineClip)
+        engineSound_ = &createAudioSource(sceneObject(), kEngineSourceName, 5.0f, 100.0f, 0.0f,
+                                          engineClip, true, engineRunning, false);
+    if (!hornSound_)
+        hornSound_ = &createAudioSource(sceneObject(), kHornSourceName, 5.0f, 50.0f, 1.0f,
+                                        chooseHornClip(), true, false, false);
+}
+
+void VehicleController::update() {
+    refreshSpeed();
+    if (!canControl) {
+        gasInput = 0.0f;
+        brakeInput = 0.0f;
+        steerInput = 0.0f;
+        handbrakeInput = 1.0f;
+        boostInput = 1.0f;
+        hornHeld_ = false;
+    } else if (VehicleSettings::instance().controllerType == ControllerType::Keyboard) {
+        readKeyboard();
+    }
+    frameRules();
+    updateSounds();
+    updateWheelModels();
+}
+
+void VehicleController::fixedUpdate() {
+    refreshSpeed();
+    driveWheels(engine::time().fixedDeltaTime());
+}
+
+void VehicleController::refreshSpeed() {
+    speed = rigidbody_ ? glm::dot(rigidbody_->velocity(), transform().forward()) * 3.6f : 0.0f;
+}
+
+float VehicleController::currentSteerLimit() const {
+    return steeringLimit(steerAngle, highSpeedSteerAngle, highSpeedSteerAngleAtSpeed, speed);
+}
+
+float VehicleController::appliedThrottle() const {
+    if (reversing())
+        return std::clamp(brakeInput, 0.0f, 1.0f);
+    return std::clamp(gasInput + minGasInput, 0.0f, 1.0f);
+}
+
+float VehicleController::appliedBrake() const {
+    return std::clamp(reversing() ? gasInput : brakeInput, 0.0f, 1.0f);
+}
+
+void VehicleController::startEngine() { startRoutine("StartEngine"); }
+
+engine::Routine VehicleController::startEngineRoutine() {
+    if (engineStartClip)
+        createAudioSource(sceneObject(), "Engine Start AudioSource", 5.0f, 50.0f, 1.0f,
+                          engineStartClip, false, true, true);
+    co_await engine::wait(engineStartSeconds);
+    engineRunning = true;
+}
+
+}  // namespace vehicle
