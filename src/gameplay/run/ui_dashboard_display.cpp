@@ -1,0 +1,118 @@
+#include "gameplay/run/ui_dashboard_display.h"
+
+#include <algorithm>
+
+#include "gameplay/common/number_format.h"
+#include "gameplay/run/vx_gameplay_handler.h"
+#include "gameplay/run/vx_player_handler.h"
+#include "platform/engine/ui.h"
+
+namespace gameplay {
+
+namespace {
+engine::Image* panelOf(const engine::Ref<engine::Text>& text) {
+    return text ? text->getComponentInParent<engine::Image>() : nullptr;
+}
+
+glm::vec2 restingPlace(const engine::Component* panel) {
+    const auto* rect = panel ? panel->getComponent<engine::RectTransform>() : nullptr;
+    return rect ? rect->anchoredPosition : glm::vec2(0.0f);
+}
+
+// Eases a panel a fraction t of the way towards its goal.
+void easeTowards(const engine::Component* panel, glm::vec2 goal, float t) {
+    auto* rect = panel ? panel->getComponent<engine::RectTransform>() : nullptr;
+    if (rect) rect->anchoredPosition += (goal - rect->anchoredPosition) * std::min(t, 1.0f);
+}
+
+void write(const engine::Ref<engine::Text>& widget, const std::string& text) {
+    if (widget) widget->text = text;
+}
+
+VX_GamePlayHandler::Mode runMode() {
+    auto* controller = VX_GamePlayHandler::Instance();
+    return controller ? controller->mode : VX_GamePlayHandler::Mode::OneWay;
+}
+}  // namespace
+
+UIDashboardDisplay::UIDashboardDisplay() { onRoutine("LateDisplay", &UIDashboardDisplay::LateDisplay); }
+
+void UIDashboardDisplay::awake() {
+    spawnedToken_ = VX_GamePlayHandler::OnPlayerSpawned.subscribe(
+        [self = engine::Ref<UIDashboardDisplay>(this)](engine::SceneObject& player) {
+            if (self) self->OnPlayerSpawned(player);
+        });
+    comboMImage_ = panelOf(combo);
+    highSpeedImage_ = panelOf(highSpeed);
+    oppositeDirectionImage_ = panelOf(oppositeDirection);
+    timeAttackImage_ = panelOf(timeLeft);
+    bombRect_ = bombSlider ? bombSlider->getComponent<engine::RectTransform>() : nullptr;
+    comboDefPos_ = restingPlace(comboMImage_.get());
+    highSpeedDefPos_ = restingPlace(highSpeedImage_.get());
+    oppositeDirectionDefPos_ = restingPlace(oppositeDirectionImage_.get());
+    bombDefPos_ = restingPlace(bombRect_.get());
+    startRoutine("LateDisplay");
+}
+
+void UIDashboardDisplay::onEnable() {
+    stopAllRoutines();
+    startRoutine("LateDisplay");
+}
+
+void UIDashboardDisplay::onDestroy() { VX_GamePlayHandler::OnPlayerSpawned.unsubscribe(spawnedToken_); }
+
+void UIDashboardDisplay::OnPlayerSpawned(engine::SceneObject& player) {
+    handler = player.getComponent<VX_PlayerHandler>();
+}
+
+engine::Routine UIDashboardDisplay::LateDisplay() {
+    for (;;) {
+        co_await engine::wait(kRefreshSeconds);
+        if (!handler) continue;
+        const VX_PlayerHandler& p = *handler;
+        write(score, formatF0(p.score));
+        write(speed, formatF0(p.speed));
+        write(distance, formatF2(p.distance));
+        write(highSpeed, formatF1(p.highSpeedCurrent));
+        write(oppositeDirection, formatF1(p.opposideDirectionCurrent));
+        write(timeLeft, formatF1(p.timeLeft));
+        write(combo, std::to_string(p.combo));
+        if (bombSlider && runMode() == VX_GamePlayHandler::Mode::Bomb) {
+            bombSlider->setValue(p.bombHealth / 100.0f);
+        }
+    }
+}
+
+void UIDashboardDisplay::update() {
+    if (!handler) return;
+    const VX_PlayerHandler& p = *handler;
+    const VX_GamePlayHandler::Mode mode = runMode();
+    const float t = engine::time().deltaTime() * kEase;
+    const glm::vec2 left(-kOffScreen, 0.0f);
+    const glm::vec2 right(kOffScreen, 0.0f);
+
+    easeTowards(comboMImage_.get(), p.combo < 2 ? comboDefPos_ + left : comboDefPos_, t);
+    easeTowards(highSpeedImage_.get(),
+                p.highSpeedCurrent <= 0.1f ? highSpeedDefPos_ + right : highSpeedDefPos_, t);
+    easeTowards(oppositeDirectionImage_.get(),
+                p.opposideDirectionCurrent <= 0.1f ? oppositeDirectionDefPos_ + left
+                                                   : oppositeDirectionDefPos_,
+                t);
+
+    if (timeLeft && timeAttackImage_) {
+        const bool timeShown = timeLeft->sceneObject().activeInHierarchy();
+        if (mode == VX_GamePlayHandler::Mode::TimeAttack && !timeShown) {
+            timeAttackImage_->sceneObject().setActive(true);
+        } else if (mode != VX_GamePlayHandler::Mode::TimeAttack && timeShown) {
+            timeAttackImage_->sceneObject().setActive(false);
+        }
+    }
+    if (bombSlider) {
+        const bool bombMode = mode == VX_GamePlayHandler::Mode::Bomb;
+        engine::SceneObject& slider = bombSlider->sceneObject();
+        if (bombMode != slider.activeSelf()) slider.setActive(bombMode);
+    }
+    easeTowards(bombRect_.get(), p.bombTriggered ? bombDefPos_ : bombDefPos_ + left, t);
+}
+
+}  // namespace gameplay
