@@ -19,7 +19,7 @@ TEST_F(ControllerTest, StoredModeIndexSelectsTheModeAndBombModeDrivesTheBombCar)
     const struct {
         int stored;
         Mode mode;
-    } cases[] = {{0, Mode::OneWay}, {1, Mode::TwoWay}, {2, Mode::TimeAttack},
+    } cases[] = {{0, Mode::OneWay}, {1, Mode::TwoWay},  {2, Mode::TimeAttack},
                  {7, Mode::OneWay}, {-1, Mode::OneWay}, {3, Mode::Bomb}};
     for (const auto& c : cases) {
         load({.mode = c.stored});
@@ -30,13 +30,17 @@ TEST_F(ControllerTest, StoredModeIndexSelectsTheModeAndBombModeDrivesTheBombCar)
     EXPECT_NE(car().getComponentInChildren<gameplay::VX_Bomb>(), nullptr);
 }
 
-TEST_F(ControllerTest, SpawnRaisesSpawnedThenDisabledBeforePlacingTheCarThenEnablesAfterFourSeconds) {
+TEST_F(ControllerTest,
+       SpawnRaisesSpawnedThenDisabledBeforePlacingTheCarThenEnablesAfterFourSeconds) {
     std::vector<std::string> events;
     auto spawned = VX_GamePlayHandler::OnPlayerSpawned.subscribe([&](engine::SceneObject& car) {
-        events.push_back("spawned " + car.name() + " at z " + std::to_string(car.transform().position().z));
+        events.push_back("spawned " + car.name() + " at z " +
+                         std::to_string(car.transform().position().z));
     });
-    auto disabled = VX_GamePlayHandler::OnPlayerDisabled.subscribe([&] { events.push_back("disabled"); });
-    auto enabled = VX_GamePlayHandler::OnPlayerEnabled.subscribe([&] { events.push_back("enabled"); });
+    auto disabled =
+        VX_GamePlayHandler::OnPlayerDisabled.subscribe([&] { events.push_back("disabled"); });
+    auto enabled =
+        VX_GamePlayHandler::OnPlayerEnabled.subscribe([&] { events.push_back("enabled"); });
     load();
     engine.findTemplate("VX_Pipit")->transform().setPosition({0, 0, 50});
     step();

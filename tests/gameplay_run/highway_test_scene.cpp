@@ -16,7 +16,9 @@ using engine::SceneObject;
 using engine::Vec3;
 
 namespace {
-int layer(std::string_view name) { return *gameplay::gameLayerIndex(name); }
+int layer(std::string_view name) {
+    return *gameplay::gameLayerIndex(name);
+}
 
 // A flat road 24 m wide and 2 km long, as one triangle mesh.
 void makeRoad(engine::Scene& scene) {
@@ -82,7 +84,8 @@ void buildScene(engine::Scene& scene, const SceneOptions& options) {
     SceneObject& dashboardObject = gameplayCanvas.sceneObject();
     auto& dashboard = dashboardObject.addComponent<gameplay::UIDashboardDisplay>();
     auto panelText = [&](const std::string& name) -> engine::Text& {
-        engine::Image& panel = engine::createImage(dashboardObject, name + " Panel", glm::vec4(0.1f));
+        engine::Image& panel =
+            engine::createImage(dashboardObject, name + " Panel", glm::vec4(0.1f));
         return engine::createText(panel.sceneObject(), name, "0");
     };
     dashboard.score = &engine::createText(dashboardObject, "Score", "0");
@@ -95,7 +98,8 @@ void buildScene(engine::Scene& scene, const SceneOptions& options) {
     dashboard.bombSlider = &engine::createSlider(dashboardObject, "Bomb");
 
     engine::Canvas& resultsCanvas = engine::createCanvas("Results Canvas");
-    SceneObject& boardObject = engine::createElement(resultsCanvas.sceneObject(), "Board").sceneObject();
+    SceneObject& boardObject =
+        engine::createElement(resultsCanvas.sceneObject(), "Board").sceneObject();
     auto& board = boardObject.addComponent<gameplay::VX_Scoreboard>();
     engine::Ref<menus::VX_ButtonSlideAnimation> previous;
     board.totalScore = &resultLine(boardObject, "Total Score", 200, previous);
@@ -116,7 +120,8 @@ void buildScene(engine::Scene& scene, const SceneOptions& options) {
     SceneObject& spawn = scene.createObject("Spawn", &controllerObject.transform());
     spawn.transform().setPosition({options.scriptedCar ? 0.0f : 1.8f, 0.0f, 0.0f});
     auto& controller = controllerObject.addComponent<gameplay::VX_GamePlayHandler>();
-    controller.dayOrNight = static_cast<gameplay::VX_GamePlayHandler::DayOrNight>(options.dayOrNight);
+    controller.dayOrNight =
+        static_cast<gameplay::VX_GamePlayHandler::DayOrNight>(options.dayOrNight);
     controller.gameplayCanvas = &gameplayCanvas;
     controller.gameoverCanvas = &resultsCanvas;
     controller.spawnLocation = &spawn.transform();
@@ -133,11 +138,13 @@ void TestDriver::fixedUpdate() {
     position.y = 0.0f;
     position.z += kmh / 3.6f * engine::time().fixedDeltaTime();
     transform().setPosition(position);
-    if (auto* controller = getComponent<vehicle::VehicleController>()) controller->speed = kmh;
+    if (auto* controller = getComponent<vehicle::VehicleController>())
+        controller->speed = kmh;
 }
 
 void TestDriver::update() {
-    if (auto* controller = getComponent<vehicle::VehicleController>()) controller->speed = kmh;
+    if (auto* controller = getComponent<vehicle::VehicleController>())
+        controller->speed = kmh;
 }
 
 void HighwayTestScene::load(const SceneOptions& options) {
@@ -155,7 +162,8 @@ void HighwayTestScene::load(const SceneOptions& options) {
     SceneObject& car = makeCarTemplate(catalog.cars[0].playerCar.name(), false);
     SceneObject& bombCar = makeCarTemplate(catalog.bombedVehicleForBombMode.name(), true);
     for (SceneObject* made : {&car, &bombCar}) {
-        if (!options.scriptedCar) made->getComponent<TestDriver>()->setEnabled(false);
+        if (!options.scriptedCar)
+            made->getComponent<TestDriver>()->setEnabled(false);
         made->getComponent<vehicle::VehicleController>()->setEnabled(!options.scriptedCar);
     }
     makeLabelTemplates();

@@ -25,7 +25,7 @@ namespace run_test {
 // and reports that speed through the car's controller, so that scoring sees
 // exact speeds. Cars built for real driving leave it off.
 class TestDriver : public engine::Behaviour<TestDriver> {
-public:
+  public:
     float kmh = 0.0f;
     float x = 0.0f;
     void fixedUpdate() override;
@@ -33,31 +33,34 @@ public:
 };
 
 struct SceneOptions {
-    int mode = 0;                // stored "SelectedModeIndex"
-    int dayOrNight = 0;          // VX_GamePlayHandler::DayOrNight
-    bool scriptedCar = true;     // TestDriver instead of real driving
+    int mode = 0;             // stored "SelectedModeIndex"
+    int dayOrNight = 0;       // VX_GamePlayHandler::DayOrNight
+    bool scriptedCar = true;  // TestDriver instead of real driving
     bool vr = false;
 };
 
 class HighwayTestScene : public testing_support::EngineFixture {
-protected:
+  protected:
     // Stores the options and loads the scene; the first call also registers
     // the templates (whose driving follows the first call's scriptedCar).
     void load(const SceneOptions& options = {});
 
     gameplay::VX_GamePlayHandler& controller() { return *gameplay::VX_GamePlayHandler::Instance(); }
     engine::SceneObject& car() { return *controller().player(); }
-    gameplay::VX_PlayerHandler& scoring() { return *car().getComponent<gameplay::VX_PlayerHandler>(); }
+    gameplay::VX_PlayerHandler& scoring() {
+        return *car().getComponent<gameplay::VX_PlayerHandler>();
+    }
     TestDriver& driver() { return *car().getComponent<TestDriver>(); }
     // Steps until the countdown has ended.
     void startRace();
     // A traffic body (on the traffic layer) standing at this place.
-    engine::SceneObject& placeTraffic(const engine::Vec3& position, const std::string& name = "Traffic");
+    engine::SceneObject& placeTraffic(const engine::Vec3& position,
+                                      const std::string& name = "Traffic");
     engine::Text& resultText(const std::string& name);
 
     static constexpr float kFrame = 0.02f;
 
-private:
+  private:
     SceneOptions options_;
 };
 

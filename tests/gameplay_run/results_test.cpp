@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "gameplay_run/highway_test_scene.h"
 #include "gameplay/settings/vx_corvane_properties.h"
+#include "gameplay_run/highway_test_scene.h"
 #include "menus/motion/vx_button_sound.h"
 #include "platform/engine/render.h"
 #include "saved_state/keys.h"
@@ -15,7 +15,7 @@ namespace keys = saved_state::keys;
 namespace {
 
 class ResultsTest : public HighwayTestScene {
-protected:
+  protected:
     int stored(std::string_view key) { return engine.prefs().getInt(std::string(key)); }
     void setTotals(float score, float km, int nearMisses, float highSpeed, float opposite) {
         auto& p = scoring();
@@ -43,10 +43,13 @@ TEST_F(ResultsTest, BoardShowsTotalsInTheirFormatsAndCreditsTheMoneyOnce) {
     board.DisplayResults();
 
     // Money with the shipped multipliers, rounded down after a float product.
-    const int d = static_cast<int>(std::floor(5.557f * static_cast<float>(board.totalDistanceMoneyMP())));
+    const int d =
+        static_cast<int>(std::floor(5.557f * static_cast<float>(board.totalDistanceMoneyMP())));
     const int n = 3 * board.totalNearMissMoneyMP();
-    const int h = static_cast<int>(std::floor(12.34f * static_cast<float>(board.totalOverspeedMoneyMP())));
-    const int o = static_cast<int>(std::floor(4.56f * static_cast<float>(board.totalOppositeDirectionMP())));
+    const int h =
+        static_cast<int>(std::floor(12.34f * static_cast<float>(board.totalOverspeedMoneyMP())));
+    const int o =
+        static_cast<int>(std::floor(4.56f * static_cast<float>(board.totalOppositeDirectionMP())));
     EXPECT_EQ(resultText("Distance Money").text, std::to_string(d));
     EXPECT_EQ(resultText("Near Miss Money").text, std::to_string(n));
     EXPECT_EQ(resultText("Overspeed Money").text, std::to_string(h));
@@ -80,14 +83,16 @@ TEST_F(ResultsTest, LinesSlideInOneAfterAnotherAndCountUpOnUnscaledTime) {
 
     auto* first = engine.findObject("Total Score Line")->getComponent<VX_ButtonSlideAnimation>();
     auto* counter = engine.findObject("Total Score")->getComponent<VX_CountAnimation>();
-    auto* second = engine.findObject("Total Distance Line")->getComponent<VX_ButtonSlideAnimation>();
+    auto* second =
+        engine.findObject("Total Distance Line")->getComponent<VX_ButtonSlideAnimation>();
     auto& secondRect = *second->getComponent<engine::RectTransform>();
     EXPECT_EQ(secondRect.anchoredPosition, glm::vec2(-1000.0f, 160.0f)) << "waits off screen";
 
     // 1000 units at 4000 a second: in place after a quarter of a second.
     runner.runUntil([&] { return counter->actNow; }, 100);
     EXPECT_NEAR(engine.clock().unscaledTime() - arrivedFrom_, 0.25, 0.03);
-    EXPECT_EQ(first->getComponent<engine::RectTransform>()->anchoredPosition, first->restingPosition());
+    EXPECT_EQ(first->getComponent<engine::RectTransform>()->anchoredPosition,
+              first->restingPosition());
     runFor(1.0f);
     EXPECT_NEAR(std::stof(resultText("Total Score").text), 350.0f, 10.0f) << "350 a second";
     EXPECT_EQ(secondRect.anchoredPosition.x, -1000.0f) << "its predecessor is still counting";
@@ -156,8 +161,9 @@ TEST_F(ResultsTest, CountOfZeroEndsAtOnceAndAButtonClickWithoutCameraIsSilent) {
     ASSERT_EQ(engine::Camera::main(), nullptr);
     menus::VX_ButtonSound sound;
     sound.onPointerClick(engine::PointerEvent{});
-    EXPECT_EQ(engine.findObject(gameplay::VX_CorvaneProperties::Instance().buttonClickAudioClip.name()),
-              nullptr);
+    EXPECT_EQ(
+        engine.findObject(gameplay::VX_CorvaneProperties::Instance().buttonClickAudioClip.name()),
+        nullptr);
 }
 
 }  // namespace

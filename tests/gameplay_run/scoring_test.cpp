@@ -12,13 +12,21 @@ using testing::ElementsAre;
 
 namespace {
 
-const gameplay::VX_CorvaneProperties& tuning() { return gameplay::VX_CorvaneProperties::Instance(); }
-float gainSpeed() { return static_cast<float>(tuning()._minimumSpeedForGainScore); }
-float highSpeed() { return static_cast<float>(tuning()._minimumSpeedForHighSpeed); }
-float crashSpeed() { return static_cast<float>(tuning()._minimumCollisionForGameOver); }
+const gameplay::VX_CorvaneProperties& tuning() {
+    return gameplay::VX_CorvaneProperties::Instance();
+}
+float gainSpeed() {
+    return static_cast<float>(tuning()._minimumSpeedForGainScore);
+}
+float highSpeed() {
+    return static_cast<float>(tuning()._minimumSpeedForHighSpeed);
+}
+float crashSpeed() {
+    return static_cast<float>(tuning()._minimumCollisionForGameOver);
+}
 
 class ScoringTest : public HighwayTestScene {
-protected:
+  protected:
     void race(int mode = 0) {
         load({.mode = mode});
         startRace();
@@ -47,7 +55,7 @@ protected:
     }
     void TearDown() override { VX_GamePlayHandler::OnPlayerCrashed.unsubscribe(token_); }
 
-private:
+  private:
     int crashed_ = 0;
     engine::SubscriptionToken token_ = 0;
 };
@@ -89,7 +97,8 @@ TEST_F(ScoringTest, NearMissLabelShowsOnTheSideOfThePassWithItsPoints) {
 TEST_F(ScoringTest, ComboChainsGivePointsByTheComboTable) {
     race();
     const float start = car().transform().position().z + 10.0f;
-    for (int i = 0; i < 30; ++i) placeTraffic({-2.2f, 0.7f, start + 8.0f * static_cast<float>(i)});
+    for (int i = 0; i < 30; ++i)
+        placeTraffic({-2.2f, 0.7f, start + 8.0f * static_cast<float>(i)});
     driver().kmh = 100.0f;
     std::map<int, std::string> texts;
     while (scoring().nearMisses < 30 && engine.clock().time() < 60.0) {
@@ -99,8 +108,12 @@ TEST_F(ScoringTest, ComboChainsGivePointsByTheComboTable) {
             texts[scoring().combo] = scoring().nearMissLabel()->getComponent<engine::Text>()->text;
         }
     }
-    for (auto [combo, text] : std::map<int, std::string>{
-             {1, "+ 100"}, {2, "+ 133"}, {3, "+ 200"}, {4, "+ 267"}, {10, "+ 667"}, {30, "+ 2000"}}) {
+    for (auto [combo, text] : std::map<int, std::string>{{1, "+ 100"},
+                                                         {2, "+ 133"},
+                                                         {3, "+ 200"},
+                                                         {4, "+ 267"},
+                                                         {10, "+ 667"},
+                                                         {30, "+ 2000"}}) {
         EXPECT_EQ(texts[combo], text) << "combo " << combo;
     }
     EXPECT_EQ(scoring().maxCombo, 30);
@@ -191,7 +204,8 @@ TEST_F(ScoringTest, BombArmsAboveEightyRegainsAndLosesHealthAndExplodes) {
     runFor(1.9f);
     EXPECT_FALSE(controller().gameoverCanvas->enabled());
     runFor(0.2f);
-    EXPECT_TRUE(controller().gameoverCanvas->enabled()) << "results two seconds after the explosion";
+    EXPECT_TRUE(controller().gameoverCanvas->enabled())
+        << "results two seconds after the explosion";
 }
 
 TEST_F(ScoringTest, HighBeamsAskTheTrafficAheadToChangeLanes) {
@@ -201,7 +215,8 @@ TEST_F(ScoringTest, HighBeamsAskTheTrafficAheadToChangeLanes) {
         int asked = 0;
     };
     race();
-    auto& ahead = placeTraffic({0.0f, 0.7f, car().transform().position().z + 40.0f}).addComponent<LaneChanger>();
+    auto& ahead = placeTraffic({0.0f, 0.7f, car().transform().position().z + 40.0f})
+                      .addComponent<LaneChanger>();
     step(3);
     EXPECT_EQ(ahead.asked, 0);
     car().getComponent<vehicle::VehicleController>()->highBeamHeadLightsOn = true;

@@ -12,10 +12,12 @@ namespace {
 void placeAtScreenPoint(engine::RectTransform& rect, glm::vec2 screenPoint) {
     const auto now = rect.screenRect();
     const auto* canvas = rect.getComponentInParent<engine::Canvas>();
-    if (!now || !canvas) return;
+    if (!now || !canvas)
+        return;
     const glm::vec2 screen(engine::Screen::width(), engine::Screen::height());
     const float pixelsPerUnit = canvas->scaleFactor(screen);
-    if (pixelsPerUnit <= 0.0f) return;
+    if (pixelsPerUnit <= 0.0f)
+        return;
     // screenRect() has its origin at the top left with y down.
     const glm::vec2 pivotNow(now->min.x + now->size().x * rect.pivot.x,
                              now->max.y - now->size().y * rect.pivot.y);
@@ -35,8 +37,10 @@ void VX_Viewport::lateUpdate() {
     }
     engine::Camera* camera = engine::Camera::main();
     auto* rect = getComponent<engine::RectTransform>();
-    if (!camera || !rect) return;
-    const engine::Vec3 beside = target_->position() + engine::Vec3(leftSide ? -1.0f : 1.0f, 0.0f, 0.0f);
+    if (!camera || !rect)
+        return;
+    const engine::Vec3 beside =
+        target_->position() + engine::Vec3(leftSide ? -1.0f : 1.0f, 0.0f, 0.0f);
     const engine::Vec3 screen = camera->worldToScreenPoint(beside);
     placeAtScreenPoint(*rect, {screen.x, screen.y});
 }

@@ -8,12 +8,12 @@
 namespace effects {
 
 class VX_Viewport : public engine::Behaviour<VX_Viewport> {
-public:
+  public:
     bool leftSide = false;
 
     void lateUpdate() override;
 
-private:
+  private:
     engine::Ref<engine::Transform> target_;
 };
 

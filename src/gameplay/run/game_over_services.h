@@ -7,14 +7,14 @@ namespace gameplay {
 
 // Shows the loaded interstitial, if any, and requests the next one.
 class InterstitialAds {
-public:
+  public:
     virtual ~InterstitialAds() = default;
     virtual void showAdInter() = 0;
 };
 
 // Submits the stored best score to the online leaderboard.
 class BestScoreSubmitter {
-public:
+  public:
     virtual ~BestScoreSubmitter() = default;
     virtual void SubmitleaderBoardScore() = 0;
 };

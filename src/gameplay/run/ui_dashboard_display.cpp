@@ -22,11 +22,13 @@ glm::vec2 restingPlace(const engine::Component* panel) {
 // Eases a panel a fraction t of the way towards its goal.
 void easeTowards(const engine::Component* panel, glm::vec2 goal, float t) {
     auto* rect = panel ? panel->getComponent<engine::RectTransform>() : nullptr;
-    if (rect) rect->anchoredPosition += (goal - rect->anchoredPosition) * std::min(t, 1.0f);
+    if (rect)
+        rect->anchoredPosition += (goal - rect->anchoredPosition) * std::min(t, 1.0f);
 }
 
 void write(const engine::Ref<engine::Text>& widget, const std::string& text) {
-    if (widget) widget->text = text;
+    if (widget)
+        widget->text = text;
 }
 
 VX_GamePlayHandler::Mode runMode() {
@@ -35,12 +37,15 @@ VX_GamePlayHandler::Mode runMode() {
 }
 }  // namespace
 
-UIDashboardDisplay::UIDashboardDisplay() { onRoutine("LateDisplay", &UIDashboardDisplay::LateDisplay); }
+UIDashboardDisplay::UIDashboardDisplay() {
+    onRoutine("LateDisplay", &UIDashboardDisplay::LateDisplay);
+}
 
 void UIDashboardDisplay::awake() {
     spawnedToken_ = VX_GamePlayHandler::OnPlayerSpawned.subscribe(
         [self = engine::Ref<UIDashboardDisplay>(this)](engine::SceneObject& player) {
-            if (self) self->OnPlayerSpawned(player);
+            if (self)
+                self->OnPlayerSpawned(player);
         });
     comboMImage_ = panelOf(combo);
     highSpeedImage_ = panelOf(highSpeed);
@@ -59,7 +64,9 @@ void UIDashboardDisplay::onEnable() {
     startRoutine("LateDisplay");
 }
 
-void UIDashboardDisplay::onDestroy() { VX_GamePlayHandler::OnPlayerSpawned.unsubscribe(spawnedToken_); }
+void UIDashboardDisplay::onDestroy() {
+    VX_GamePlayHandler::OnPlayerSpawned.unsubscribe(spawnedToken_);
+}
 
 void UIDashboardDisplay::OnPlayerSpawned(engine::SceneObject& player) {
     handler = player.getComponent<VX_PlayerHandler>();
@@ -68,7 +75,8 @@ void UIDashboardDisplay::OnPlayerSpawned(engine::SceneObject& player) {
 engine::Routine UIDashboardDisplay::LateDisplay() {
     for (;;) {
         co_await engine::wait(kRefreshSeconds);
-        if (!handler) continue;
+        if (!handler)
+            continue;
         const VX_PlayerHandler& p = *handler;
         write(score, formatF0(p.score));
         write(speed, formatF0(p.speed));
@@ -84,7 +92,8 @@ engine::Routine UIDashboardDisplay::LateDisplay() {
 }
 
 void UIDashboardDisplay::update() {
-    if (!handler) return;
+    if (!handler)
+        return;
     const VX_PlayerHandler& p = *handler;
     const VX_GamePlayHandler::Mode mode = runMode();
     const float t = engine::time().deltaTime() * kEase;
@@ -110,7 +119,8 @@ void UIDashboardDisplay::update() {
     if (bombSlider) {
         const bool bombMode = mode == VX_GamePlayHandler::Mode::Bomb;
         engine::SceneObject& slider = bombSlider->sceneObject();
-        if (bombMode != slider.activeSelf()) slider.setActive(bombMode);
+        if (bombMode != slider.activeSelf())
+            slider.setActive(bombMode);
     }
     easeTowards(bombRect_.get(), p.bombTriggered ? bombDefPos_ : bombDefPos_ + left, t);
 }

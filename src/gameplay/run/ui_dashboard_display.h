@@ -19,7 +19,7 @@ namespace gameplay {
 class VX_PlayerHandler;
 
 class UIDashboardDisplay : public engine::Behaviour<UIDashboardDisplay> {
-public:
+  public:
     static constexpr float kRefreshSeconds = 0.04f;
     static constexpr float kOffScreen = 500.0f;
     static constexpr float kEase = 5.0f;
@@ -43,7 +43,7 @@ public:
     void update() override;
     void onDestroy() override;
 
-private:
+  private:
     engine::Routine LateDisplay();
 
     engine::Ref<engine::Image> comboMImage_;

@@ -11,20 +11,24 @@
 namespace gameplay {
 
 namespace {
-float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 }  // namespace
 
 void VX_Bomb::start() {
     handler_ = getComponentInParent<VX_PlayerHandler>();
     const ClipRef& clip = VX_CorvaneProperties::Instance().bombTimerAudioClip;
-    bombTimerAudioSource_ = &vehicle::createAudioSource(sceneObject(), "Bomb Timer AudioSource", 0.0f,
-                                                        0.0f, 0.4f, clip.get(), false, false, false);
+    bombTimerAudioSource_ = &vehicle::createAudioSource(
+        sceneObject(), "Bomb Timer AudioSource", 0.0f, 0.0f, 0.4f, clip.get(), false, false, false);
     bombLight_ = getComponentInChildren<engine::Light>(true);
-    if (bombLight_) bombLight_->setIntensity(0.0f);
+    if (bombLight_)
+        bombLight_->setIntensity(0.0f);
 }
 
 void VX_Bomb::fixedUpdate() {
-    if (!handler_ || !handler_->bombTriggered) return;
+    if (!handler_ || !handler_->bombTriggered)
+        return;
     const float step = engine::time().fixedDeltaTime();
     signalTimer_ += step * lerp(5.0f, 1.0f, handler_->bombHealth / 100.0f);
     if (bombLight_) {
@@ -33,7 +37,8 @@ void VX_Bomb::fixedUpdate() {
     }
     if (signalTimer_ >= 1.0f) {
         signalTimer_ = 0.0f;
-        if (bombTimerAudioSource_) bombTimerAudioSource_->play();
+        if (bombTimerAudioSource_)
+            bombTimerAudioSource_->play();
     }
 }
 

@@ -14,13 +14,13 @@ namespace gameplay {
 class VX_PlayerHandler;
 
 class VX_Bomb : public engine::Behaviour<VX_Bomb> {
-public:
+  public:
     void start() override;
     void fixedUpdate() override;
 
     float signalTimer() const { return signalTimer_; }
 
-private:
+  private:
     engine::Ref<VX_PlayerHandler> handler_;
     engine::Ref<engine::Light> bombLight_;
     engine::Ref<engine::AudioSource> bombTimerAudioSource_;

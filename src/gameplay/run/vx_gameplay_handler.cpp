@@ -21,14 +21,18 @@ namespace {
 engine::Ref<VX_GamePlayHandler> instance;
 
 void setCanvasEnabled(const engine::Ref<engine::Canvas>& canvas, bool enabled) {
-    if (canvas) canvas->setEnabled(enabled);
+    if (canvas)
+        canvas->setEnabled(enabled);
 }
 }  // namespace
 
-VX_GamePlayHandler::VX_GamePlayHandler() { onRoutine("OnGameOver", &VX_GamePlayHandler::OnGameOver); }
+VX_GamePlayHandler::VX_GamePlayHandler() {
+    onRoutine("OnGameOver", &VX_GamePlayHandler::OnGameOver);
+}
 
 VX_GamePlayHandler* VX_GamePlayHandler::Instance() {
-    if (!instance) instance = engine::runtime().findObjectOfType<VX_GamePlayHandler>();
+    if (!instance)
+        instance = engine::runtime().findObjectOfType<VX_GamePlayHandler>();
     return instance.get();
 }
 
@@ -42,7 +46,8 @@ void VX_GamePlayHandler::awake() {
     selectedCarIndex_ = selectedPlayerCarIndex(saved);
     selectedModeIndex_ = saved.selectedModeIndex();
     totalPlayedCount = saved.totalPlayedCount();
-    if (selectedModeIndex_ >= 0 && selectedModeIndex_ <= 3) mode = static_cast<Mode>(selectedModeIndex_);
+    if (selectedModeIndex_ >= 0 && selectedModeIndex_ <= 3)
+        mode = static_cast<Mode>(selectedModeIndex_);
 
     sceneLoadedToken_ = engine::runtime().sceneLoaded().subscribe([](engine::Scene&) {
         engine::time().setTimeScale(1.0f);
@@ -50,14 +55,18 @@ void VX_GamePlayHandler::awake() {
     });
 }
 
-void VX_GamePlayHandler::onDestroy() { engine::runtime().sceneLoaded().unsubscribe(sceneLoadedToken_); }
+void VX_GamePlayHandler::onDestroy() {
+    engine::runtime().sceneLoaded().unsubscribe(sceneLoadedToken_);
+}
 
 void VX_GamePlayHandler::startMusic() {
     const auto& clips = VX_CorvaneProperties::Instance().gameplayClips;
-    if (clips.empty()) return;
-    const auto& clip = clips[static_cast<std::size_t>(engine::random().range(0, static_cast<int>(clips.size())))];
-    vehicle::createAudioSource(sceneObject(), "GamePlay Soundtrack", 0.0f, 0.0f, 0.35f, clip.get(), true,
-                               true, false);
+    if (clips.empty())
+        return;
+    const auto& clip =
+        clips[static_cast<std::size_t>(engine::random().range(0, static_cast<int>(clips.size())))];
+    vehicle::createAudioSource(sceneObject(), "GamePlay Soundtrack", 0.0f, 0.0f, 0.35f, clip.get(),
+                               true, true, false);
 }
 
 void VX_GamePlayHandler::start() {
@@ -69,9 +78,9 @@ void VX_GamePlayHandler::start() {
 
 void VX_GamePlayHandler::spawnPlayer() {
     const VX_PlayerCars& catalog = VX_PlayerCars::Instance();
-    const TemplateRef& carTemplate = mode == Mode::Bomb
-                                         ? catalog.bombedVehicleForBombMode
-                                         : catalog.cars[static_cast<std::size_t>(selectedCarIndex_)].playerCar;
+    const TemplateRef& carTemplate =
+        mode == Mode::Bomb ? catalog.bombedVehicleForBombMode
+                           : catalog.cars[static_cast<std::size_t>(selectedCarIndex_)].playerCar;
     if (!carTemplate) {
         engine::log("No car to spawn: template '" + carTemplate.name() + "' is missing");
         return;
@@ -81,8 +90,10 @@ void VX_GamePlayHandler::spawnPlayer() {
     OnPlayerSpawned.raise(car);
     OnPlayerDisabled.raise();
 
-    if (!player_) return;  // a subscriber may have destroyed it
-    if (spawnLocation) car.transform().setPosition(spawnLocation->position());
+    if (!player_)
+        return;  // a subscriber may have destroyed it
+    if (spawnLocation)
+        car.transform().setPosition(spawnLocation->position());
     car.transform().setRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (auto* body = car.getComponent<engine::Rigidbody>()) {
         body->setVelocity(engine::Vec3(0.0f, 0.0f, minimumSpeed_ / 1.75f));
@@ -118,7 +129,9 @@ void VX_GamePlayHandler::Paused() {
     }
 }
 
-void VX_GamePlayHandler::MainMenu() { engine::runtime().loadScene(0); }
+void VX_GamePlayHandler::MainMenu() {
+    engine::runtime().loadScene(0);
+}
 
 void VX_GamePlayHandler::RestartGame() {
     engine::runtime().loadScene(engine::runtime().activeScene().buildIndex());
@@ -141,11 +154,14 @@ void VX_GamePlayHandler::showResultsAndStoreBest() {
     OnPaused.raise();
     setCanvasEnabled(gameoverCanvas, true);
     engine::Engine& world = engine::runtime();
-    if (auto* board = world.findObjectOfType<VX_Scoreboard>()) board->DisplayResults();
-    if (auto* ads = world.findObjectOfType<InterstitialAds>()) ads->showAdInter();
+    if (auto* board = world.findObjectOfType<VX_Scoreboard>())
+        board->DisplayResults();
+    if (auto* ads = world.findObjectOfType<InterstitialAds>())
+        ads->showAdInter();
 
     const auto* scoring = player_ ? player_->getComponent<VX_PlayerHandler>() : nullptr;
-    if (!scoring) return;
+    if (!scoring)
+        return;
     const int runScore = static_cast<int>(std::trunc(scoring->score));
     saved_state::SavedGame saved = saved_state::SavedGame::current();
     if (runScore >= saved.bestScore()) {
@@ -159,7 +175,8 @@ void VX_GamePlayHandler::showResultsAndStoreBest() {
 engine::Routine VX_GamePlayHandler::VRGameOver() {
     const std::string sceneName = engine::runtime().activeScene().name();
     engine::log(sceneName);
-    if (vrGameOverDialog) vrGameOverDialog->setActive(true);
+    if (vrGameOverDialog)
+        vrGameOverDialog->setActive(true);
     co_await engine::wait(2.0f);
     engine::runtime().loadScene(sceneName);
 }

@@ -13,7 +13,7 @@ class Canvas;
 namespace gameplay {
 
 class VX_GamePlayHandler : public engine::Behaviour<VX_GamePlayHandler> {
-public:
+  public:
     enum class Mode : int { OneWay = 0, TwoWay = 1, TimeAttack = 2, Bomb = 3 };
     enum class DayOrNight : int { Day = 0, Night = 1, Rainy = 2, Snowy = 3 };
 
@@ -59,7 +59,7 @@ public:
     void update() override;
     void onDestroy() override;
 
-private:
+  private:
     void startMusic();
     void spawnPlayer();
     engine::Routine WaitForGameStart();

@@ -18,7 +18,9 @@ namespace gameplay {
 namespace {
 constexpr const char* kNearMissLabel = "VX_Near Miss";
 
-const VX_CorvaneProperties& settings() { return VX_CorvaneProperties::Instance(); }
+const VX_CorvaneProperties& settings() {
+    return VX_CorvaneProperties::Instance();
+}
 
 VX_GamePlayHandler::Mode runMode() {
     auto* controller = VX_GamePlayHandler::Instance();
@@ -31,9 +33,13 @@ bool VX_PlayerHandler::gameStarted() const {
     return controller && controller->gameStarted;
 }
 
-int VX_PlayerHandler::minimumSpeedForGainScore() const { return settings()._minimumSpeedForGainScore; }
+int VX_PlayerHandler::minimumSpeedForGainScore() const {
+    return settings()._minimumSpeedForGainScore;
+}
 
-int VX_PlayerHandler::minimumSpeedForHighSpeed() const { return settings()._minimumSpeedForHighSpeed; }
+int VX_PlayerHandler::minimumSpeedForHighSpeed() const {
+    return settings()._minimumSpeedForHighSpeed;
+}
 
 void VX_PlayerHandler::awake() {
     engine::time().setTargetFrameRate(60);
@@ -49,8 +55,8 @@ void VX_PlayerHandler::awake() {
         engine::log(std::string("The near-miss label '") + kNearMissLabel + "' is missing");
         return;
     }
-    engine::SceneObject& shown = engine::runtime().instantiate(*label, engine::Vec3(0.0f),
-                                                               engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    engine::SceneObject& shown = engine::runtime().instantiate(
+        *label, engine::Vec3(0.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
     shown.transform().setParent(&dashboard->transform(), true);
     shown.transform().setAsFirstSibling();
     shown.setActive(false);
@@ -58,8 +64,10 @@ void VX_PlayerHandler::awake() {
 }
 
 void VX_PlayerHandler::update() {
-    if (engine::time().verticalSync()) engine::time().setVerticalSync(false);
-    if (gameOver_ || !gameStarted()) return;
+    if (engine::time().verticalSync())
+        engine::time().setVerticalSync(false);
+    if (gameOver_ || !gameStarted())
+        return;
 
     const float frameSeconds = engine::time().deltaTime();
     const VX_CorvaneProperties& tuning = settings();
@@ -80,7 +88,8 @@ void VX_PlayerHandler::update() {
     } else {
         highSpeedCurrent = 0.0f;
     }
-    if (speed >= highSpeed * 0.5f && position.x <= 0.0f && mode == VX_GamePlayHandler::Mode::TwoWay) {
+    if (speed >= highSpeed * 0.5f && position.x <= 0.0f &&
+        mode == VX_GamePlayHandler::Mode::TwoWay) {
         opposideDirectionCurrent += frameSeconds;
         opposideDirectionTotal += frameSeconds;
     } else {
@@ -94,8 +103,10 @@ void VX_PlayerHandler::update() {
         }
     }
     comboTime_ += frameSeconds;
-    if (mode == VX_GamePlayHandler::Mode::Bomb) updateBomb(frameSeconds);
-    if (comboTime_ >= kComboBreakSeconds) combo = 0;
+    if (mode == VX_GamePlayHandler::Mode::Bomb)
+        updateBomb(frameSeconds);
+    if (comboTime_ >= kComboBreakSeconds)
+        combo = 0;
 }
 
 void VX_PlayerHandler::updateBomb(float frameSeconds) {
@@ -106,7 +117,8 @@ void VX_PlayerHandler::updateBomb(float frameSeconds) {
             bombHealth += frameSeconds * 5.0f;
         }
     }
-    if (speed <= kBombArmingSpeed && bombTriggered) bombHealth -= frameSeconds * 10.0f;
+    if (speed <= kBombArmingSpeed && bombTriggered)
+        bombHealth -= frameSeconds * 10.0f;
     bombHealth = std::clamp(bombHealth, 0.0f, 100.0f);
     if (bombHealth <= 0.0f) {
         if (engine::SceneObject* effect = settings().explosionEffect.get()) {
@@ -118,7 +130,8 @@ void VX_PlayerHandler::updateBomb(float frameSeconds) {
 }
 
 void VX_PlayerHandler::fixedUpdate() {
-    if (!gameOver_ && gameStarted()) checkNearMisses();
+    if (!gameOver_ && gameStarted())
+        checkNearMisses();
 }
 
 void VX_PlayerHandler::checkNearMisses() {
@@ -140,7 +153,8 @@ void VX_PlayerHandler::checkNearMisses() {
 void VX_PlayerHandler::checkSide(const engine::Vec3& origin, const engine::Vec3& direction,
                                  std::string& carName, Side side) {
     engine::RaycastHit hit;
-    if (engine::Physics::raycast(origin, direction, kSideRayLength, settings().trafficCarsLayer, hit)) {
+    if (engine::Physics::raycast(origin, direction, kSideRayLength, settings().trafficCarsLayer,
+                                 hit)) {
         carName = hit.sceneObject().name();
         return;
     }
@@ -154,21 +168,24 @@ void VX_PlayerHandler::registerNearMiss(Side side) {
     nearMisses += 1;
     comboTime_ = 0.0f;
     combo += 1;
-    if (maxCombo <= combo) maxCombo = combo;
+    if (maxCombo <= combo)
+        maxCombo = combo;
 
     const ClipRef& clip = settings().nearMissAudioClip;
-    vehicle::createAudioSource(sceneObject(), clip.name(), 0.0f, 0.0f, 1.0f, clip.get(), false, true,
-                               true);
+    vehicle::createAudioSource(sceneObject(), clip.name(), 0.0f, 0.0f, 1.0f, clip.get(), false,
+                               true, true);
 
     const float points = std::clamp(static_cast<float>(combo) / 1.5f, 1.0f, 20.0f) * 100.0f;
     score += points;
-    if (!nearMissText_) return;
+    if (!nearMissText_)
+        return;
     engine::SceneObject& label = *nearMissText_;
     label.setActive(true);
     if (auto* anchor = label.getComponentInChildren<effects::VX_Viewport>(true)) {
         anchor->leftSide = side == Side::Left;
     }
-    if (auto* animator = label.getComponentInChildren<engine::Animator>(true)) animator->playFromStart();
+    if (auto* animator = label.getComponentInChildren<engine::Animator>(true))
+        animator->playFromStart();
     if (auto* text = label.getComponentInChildren<engine::Text>(true)) {
         text->text = "+ " + formatF0(points);
     }
@@ -176,7 +193,8 @@ void VX_PlayerHandler::registerNearMiss(Side side) {
 
 void VX_PlayerHandler::onCollisionEnter(const engine::Collision& collision) {
     combo = 0;
-    if (gameOver_) return;
+    if (gameOver_)
+        return;
     const float v = collision.relativeSpeed();
     const VX_CorvaneProperties& tuning = settings();
     const std::uint32_t otherLayer = 1u << collision.sceneObject().layer();
@@ -193,13 +211,16 @@ void VX_PlayerHandler::onCollisionEnter(const engine::Collision& collision) {
 }
 
 void VX_PlayerHandler::makeKinematic() {
-    if (auto* body = getComponentInParent<engine::Rigidbody>()) body->setKinematic(true);
+    if (auto* body = getComponentInParent<engine::Rigidbody>())
+        body->setKinematic(true);
 }
 
 void VX_PlayerHandler::OnGameOver(float delayTime) {
-    if (gameOver_) return;
+    if (gameOver_)
+        return;
     gameOver_ = true;
-    if (auto* controller = VX_GamePlayHandler::Instance()) controller->startRoutine("OnGameOver", delayTime);
+    if (auto* controller = VX_GamePlayHandler::Instance())
+        controller->startRoutine("OnGameOver", delayTime);
 }
 
 }  // namespace gameplay

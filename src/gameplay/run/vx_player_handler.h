@@ -15,7 +15,7 @@ class VehicleController;
 namespace gameplay {
 
 class VX_PlayerHandler : public engine::Behaviour<VX_PlayerHandler> {
-public:
+  public:
     static constexpr float kSideRayLength = 2.5f;
     static constexpr float kForwardRayLength = 60.0f;
     static constexpr float kComboBreakSeconds = 2.0f;
@@ -49,7 +49,7 @@ public:
     void fixedUpdate() override;
     void onCollisionEnter(const engine::Collision& collision) override;
 
-private:
+  private:
     enum class Side { Left, Right };
 
     void updateBomb(float frameSeconds);

@@ -12,7 +12,8 @@ namespace gameplay {
 
 namespace {
 void show(const engine::Ref<engine::Text>& widget, const std::string& text) {
-    if (widget) widget->text = text;
+    if (widget)
+        widget->text = text;
 }
 
 // Money of a float total: the product in 32-bit floats, rounded down.
@@ -21,9 +22,13 @@ int earned(float total, int multiplier) {
 }
 }  // namespace
 
-int VX_Scoreboard::totalDistanceMoneyMP() const { return VX_CorvaneProperties::Instance()._totalDistanceMoneyMP; }
+int VX_Scoreboard::totalDistanceMoneyMP() const {
+    return VX_CorvaneProperties::Instance()._totalDistanceMoneyMP;
+}
 
-int VX_Scoreboard::totalNearMissMoneyMP() const { return VX_CorvaneProperties::Instance()._totalNearMissMoneyMP; }
+int VX_Scoreboard::totalNearMissMoneyMP() const {
+    return VX_CorvaneProperties::Instance()._totalNearMissMoneyMP;
+}
 
 int VX_Scoreboard::totalOverspeedMoneyMP() const {
     return VX_CorvaneProperties::Instance()._totalOverspeedMoneyMP;

@@ -11,7 +11,7 @@ class Text;
 namespace gameplay {
 
 class VX_Scoreboard : public engine::Behaviour<VX_Scoreboard> {
-public:
+  public:
     engine::Ref<engine::Text> totalScore;
     engine::Ref<engine::Text> subTotalMoney;
     engine::Ref<engine::Text> totalMoney;

@@ -15,12 +15,14 @@ engine::SceneObject* mainCameraObject() {
 
 engine::AudioSource* sharedSound(const gameplay::ClipRef& clip, SharedSoundSpec spec) {
     if (engine::SceneObject* existing = engine::runtime().findObject(clip.name())) {
-        if (auto* source = existing->getComponent<engine::AudioSource>()) return source;
+        if (auto* source = existing->getComponent<engine::AudioSource>())
+            return source;
     }
     engine::SceneObject* camera = mainCameraObject();
-    if (!camera) return nullptr;
-    return &vehicle::createAudioSource(*camera, clip.name(), 0.0f, 0.0f, 1.0f, clip.get(), spec.loop,
-                                       spec.playNow, true);
+    if (!camera)
+        return nullptr;
+    return &vehicle::createAudioSource(*camera, clip.name(), 0.0f, 0.0f, 1.0f, clip.get(),
+                                       spec.loop, spec.playNow, true);
 }
 
 void playOnMainCamera(const gameplay::ClipRef& clip) {

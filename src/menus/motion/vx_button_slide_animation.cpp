@@ -16,19 +16,22 @@ VX_ButtonSlideAnimation::VX_ButtonSlideAnimation() {
 
 void VX_ButtonSlideAnimation::awake() {
     getRect_ = getComponent<engine::RectTransform>();
-    if (getRect_) originalPosition_ = getRect_->anchoredPosition;
+    if (getRect_)
+        originalPosition_ = getRect_->anchoredPosition;
     SetOffset();
 }
 
 void VX_ButtonSlideAnimation::onEnable() {
-    if (!actWhenEnabled) return;
+    if (!actWhenEnabled)
+        return;
     SetOffset();
     endedAnimation = false;
     Animate();
 }
 
 void VX_ButtonSlideAnimation::SetOffset() {
-    if (!getRect_) return;
+    if (!getRect_)
+        return;
     glm::vec2& position = getRect_->anchoredPosition;
     switch (slideFrom) {
         case SlideFrom::Left:
@@ -47,14 +50,17 @@ void VX_ButtonSlideAnimation::SetOffset() {
 }
 
 void VX_ButtonSlideAnimation::Animate() {
-    slidingAudioSource_ = sharedSound(gameplay::VX_CorvaneProperties::Instance().labelSlideAudioClip,
-                                      {.loop = false, .playNow = false});
+    slidingAudioSource_ =
+        sharedSound(gameplay::VX_CorvaneProperties::Instance().labelSlideAudioClip,
+                    {.loop = false, .playNow = false});
     actNow = true;
 }
 
 void VX_ButtonSlideAnimation::update() {
-    if (!actNow || endedAnimation || !getRect_) return;
-    if (playWhenThisEnds && !playWhenThisEnds->endedAnimation) return;
+    if (!actNow || endedAnimation || !getRect_)
+        return;
+    if (playWhenThisEnds && !playWhenThisEnds->endedAnimation)
+        return;
     if (slidingAudioSource_ && !slidingAudioSource_->isPlaying() && playSound) {
         slidingAudioSource_->play();
     }
@@ -65,8 +71,10 @@ void VX_ButtonSlideAnimation::update() {
     const float step = engine::time().unscaledDeltaTime() * kSpeed;
     position = distance <= step ? originalPosition_ : position + toGo / distance * step;
 
-    if (glm::length(originalPosition_ - position) < 0.05f) arrive();
-    if (endedAnimation && !actWhenEnabled) setEnabled(false);
+    if (glm::length(originalPosition_ - position) < 0.05f)
+        arrive();
+    if (endedAnimation && !actWhenEnabled)
+        setEnabled(false);
 }
 
 void VX_ButtonSlideAnimation::arrive() {

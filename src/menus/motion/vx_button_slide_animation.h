@@ -16,7 +16,7 @@ class RectTransform;
 namespace menus {
 
 class VX_ButtonSlideAnimation : public engine::Behaviour<VX_ButtonSlideAnimation> {
-public:
+  public:
     enum class SlideFrom : int { Left = 0, Right = 1, Top = 2, Buttom = 3 };
 
     static constexpr float kSpeed = 4000.0f;  // canvas units per second
@@ -41,7 +41,7 @@ public:
     void onEnable() override;
     void update() override;
 
-private:
+  private:
     void arrive();
 
     engine::Ref<engine::RectTransform> getRect_;

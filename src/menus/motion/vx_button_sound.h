@@ -6,7 +6,7 @@
 namespace menus {
 
 class VX_ButtonSound : public engine::Behaviour<VX_ButtonSound> {
-public:
+  public:
     void onPointerClick(const engine::PointerEvent& data) override;
 };
 

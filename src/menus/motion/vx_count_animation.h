@@ -15,7 +15,7 @@ class Text;
 namespace menus {
 
 class VX_CountAnimation : public engine::Behaviour<VX_CountAnimation> {
-public:
+  public:
     static constexpr float kSpeed = 350.0f;  // per second
 
     VX_CountAnimation();
@@ -33,7 +33,7 @@ public:
     void awake() override;
     void update() override;
 
-private:
+  private:
     engine::Ref<engine::Text> text_;
     engine::Ref<engine::AudioSource> countingAudioSource_;
 };

@@ -20,10 +20,12 @@ float AnimationClip::length() const {
 
 template <class V>
 V sampleTrack(const std::vector<Keyframe<V>>& track, float time) {
-    if (time <= track.front().time) return track.front().value;
+    if (time <= track.front().time)
+        return track.front().value;
     for (std::size_t i = 1; i < track.size(); ++i) {
         const Keyframe<V>& next = track[i];
-        if (time > next.time) continue;
+        if (time > next.time)
+            continue;
         const Keyframe<V>& previous = track[i - 1];
         const float span = next.time - previous.time;
         const float t = span > 0.0f ? (time - previous.time) / span : 1.0f;
@@ -37,21 +39,25 @@ template glm::vec3 sampleTrack(const std::vector<Keyframe<glm::vec3>>&, float);
 template glm::vec4 sampleTrack(const std::vector<Keyframe<glm::vec4>>&, float);
 
 void Animator::awake() {
-    if (auto* rect = getComponent<RectTransform>()) restPosition_ = rect->anchoredPosition;
+    if (auto* rect = getComponent<RectTransform>())
+        restPosition_ = rect->anchoredPosition;
 }
 
 void Animator::onEnable() {
-    if (playOnEnable) playFromStart();
+    if (playOnEnable)
+        playFromStart();
 }
 
 void Animator::playFromStart() {
     time_ = 0.0f;
     playing_ = clip != nullptr;
-    if (playing_) apply();
+    if (playing_)
+        apply();
 }
 
 void Animator::update() {
-    if (!playing_) return;
+    if (!playing_)
+        return;
     time_ += unscaledTime ? engine::time().unscaledDeltaTime() : engine::time().deltaTime();
     const float length = clip->length();
     if (time_ >= length) {
@@ -66,9 +72,11 @@ void Animator::update() {
 }
 
 void Animator::apply() {
-    if (!clip->scale.empty()) transform().setLocalScale(sampleTrack(clip->scale, time_));
+    if (!clip->scale.empty())
+        transform().setLocalScale(sampleTrack(clip->scale, time_));
     if (!clip->colour.empty()) {
-        if (auto* graphic = getComponent<Graphic>()) graphic->colour = sampleTrack(clip->colour, time_);
+        if (auto* graphic = getComponent<Graphic>())
+            graphic->colour = sampleTrack(clip->colour, time_);
     }
     if (!clip->anchoredPosition.empty()) {
         if (auto* rect = getComponent<RectTransform>()) {

@@ -25,8 +25,8 @@ struct Keyframe {
 // keys values interpolate linearly; before the first and after the last they
 // hold the end values.
 struct AnimationClip {
-    std::vector<Keyframe<glm::vec3>> scale;           // the object's local scale
-    std::vector<Keyframe<glm::vec4>> colour;          // the colour of its UI graphic
+    std::vector<Keyframe<glm::vec3>> scale;             // the object's local scale
+    std::vector<Keyframe<glm::vec4>> colour;            // the colour of its UI graphic
     std::vector<Keyframe<glm::vec2>> anchoredPosition;  // offset from the rest position
     bool loop = false;
 
@@ -37,7 +37,7 @@ template <class V>
 V sampleTrack(const std::vector<Keyframe<V>>& track, float time);
 
 class Animator final : public Behaviour<Animator> {
-public:
+  public:
     std::shared_ptr<const AnimationClip> clip;
     bool playOnEnable = true;
     // Play on real time, so the clip runs while the game is paused.
@@ -53,7 +53,7 @@ public:
     void onEnable() override;
     void update() override;
 
-private:
+  private:
     void apply();
 
     bool playing_ = false;
