@@ -119,6 +119,18 @@ TEST_F(ScoringTest, ComboChainsGivePointsByTheComboTable) {
     EXPECT_EQ(scoring().maxCombo, 30);
 }
 
+TEST_F(ScoringTest, AChainBreaksTwoSecondsAfterItsLastNearMiss) {
+    race();
+    placeTraffic({2.2f, 0.7f, car().transform().position().z + 12.0f});
+    driver().kmh = 100.0f;
+    runner.runUntil([&] { return scoring().nearMisses == 1; }, 200);
+    runFor(1.9f);
+    EXPECT_EQ(scoring().combo, 1);
+    runFor(0.12f);
+    EXPECT_EQ(scoring().combo, 0);
+    EXPECT_EQ(scoring().maxCombo, 1);
+}
+
 TEST_F(ScoringTest, AnyContactBreaksTheComboAndOnlyFastTrafficContactsCrash) {
     race();
     scoring().combo = 3;
