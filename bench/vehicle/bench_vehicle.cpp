@@ -70,6 +70,11 @@ void BM_LaneChange(benchmark::State& state) {
         state.counters["reversals"] = static_cast<float>(change.lateralReversals);
     }
 }
-BENCHMARK(BM_LaneChange)->Arg(100)->Arg(150)->Arg(250)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LaneChange)
+    ->Arg(100)
+    ->Arg(150)
+    ->Arg(250)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -148,9 +148,9 @@ TEST_F(Hooks, CopyOfALiveCarDrivesOnItsOwnWheels) {
     runSeconds(2.0f);
     EXPECT_GT(copy->speed, 30.0f);
     EXPECT_NEAR(car.speed, 0.0f, 0.5f);
+    ASSERT_NE(copy->hornSource(), nullptr);
     EXPECT_NE(copy->hornSource(), car.hornSource());
-    EXPECT_EQ(copyObject.transform().find(VehicleController::kHornSourceName)->sceneObject().parent(),
-              &copyObject);
+    EXPECT_EQ(copy->hornSource()->sceneObject().parent(), &copyObject);
     EXPECT_EQ(copyObject.getComponentsInChildren<engine::AudioSource>().size(), 1u)
         << "the copy reuses the sound objects it brought along";
 }

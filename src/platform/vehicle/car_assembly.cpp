@@ -51,8 +51,7 @@ void assembleCarParts(engine::SceneObject& car, const CarLayout& layout) {
     box.setCenter(engine::Vec3(0.0f, layout.groundClearance + layout.bodySize.y * 0.5f, 0.0f));
 
     child(car, "Chassis", engine::Vec3(0.0f));
-    child(car, "COM",
-          engine::Vec3(0.0f, layout.centerOfMassHeight, layout.centerOfMassAhead));
+    child(car, "COM", engine::Vec3(0.0f, layout.centerOfMassHeight, layout.centerOfMassAhead));
 
     // The mount sits where the wheel's centre is with the suspension at 70 %
     // of its travel; the car then rests about on its origin.

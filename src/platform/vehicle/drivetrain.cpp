@@ -6,7 +6,9 @@
 namespace vehicle {
 
 namespace {
-float boostAmount(float boost) { return std::clamp(boost - 1.0f, 0.0f, 1.0f); }
+float boostAmount(float boost) {
+    return std::clamp(boost - 1.0f, 0.0f, 1.0f);
+}
 }  // namespace
 
 Drivetrain::Drivetrain(EngineSettings engine, GearboxSettings gearbox)

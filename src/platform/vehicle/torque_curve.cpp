@@ -14,8 +14,7 @@ TorqueCurve::TorqueCurve(std::vector<TorquePoint> points) : points_(std::move(po
             throw std::invalid_argument("torque curve: negative torque at point " +
                                         std::to_string(i));
         if (i > 0 && points_[i].rpm <= points_[i - 1].rpm)
-            throw std::invalid_argument("torque curve: rpm must rise, point " +
-                                        std::to_string(i));
+            throw std::invalid_argument("torque curve: rpm must rise, point " + std::to_string(i));
     }
 }
 

@@ -16,8 +16,8 @@ void FixedCameraSpot::follow(const engine::Transform& car) {
     const engine::Vec3 here = transform().position();
     if (glm::length(car.position() - here) <= reach)
         return;
-    const engine::Vec3 ahead = car.position() + car.forward() * reach * 0.8f +
-                               car.right() * side + engine::Vec3(0.0f, height, 0.0f);
+    const engine::Vec3 ahead = car.position() + car.forward() * reach * 0.8f + car.right() * side +
+                               engine::Vec3(0.0f, height, 0.0f);
     transform().setPosition(ahead);
 }
 
@@ -69,9 +69,8 @@ void VehicleCamera::chase(const engine::Transform& car, float dt) {
     // Never fall back further than twice the distance (a fast car would leave it).
     const engine::Vec3 offset = placed - car.position();
     const float far = chaseDistance * 2.0f;
-    transform().setPosition(glm::length(offset) > far
-                                ? car.position() + glm::normalize(offset) * far
-                                : placed);
+    transform().setPosition(
+        glm::length(offset) > far ? car.position() + glm::normalize(offset) * far : placed);
     transform().lookAt(car.position() + heading * 4.0f + engine::Vec3(0.0f, 0.8f, 0.0f));
 }
 

@@ -19,7 +19,8 @@ VehicleController::VehicleController() {
 void VehicleController::awake() {
     rigidbody_ = getComponent<engine::Rigidbody>();
     if (!rigidbody_)
-        engine::log("VehicleController on '" + name() + "': no Rigidbody on the car, it cannot drive");
+        engine::log("VehicleController on '" + name() +
+                    "': no Rigidbody on the car, it cannot drive");
     findParts();
     // The engine and gearbox are set up from the tuning the car was made with.
     drivetrain_ = Drivetrain(engineSettings, gearboxSettings);
@@ -40,7 +41,9 @@ void VehicleController::findParts() {
     }
 }
 
-void VehicleController::onEnable() { rulesEnabled(); }
+void VehicleController::onEnable() {
+    rulesEnabled();
+}
 
 void VehicleController::onDisable() {
     hornHeld_ = false;
@@ -104,7 +107,9 @@ float VehicleController::appliedBrake() const {
     return std::clamp(reversing() ? gasInput : brakeInput, 0.0f, 1.0f);
 }
 
-void VehicleController::startEngine() { startRoutine("StartEngine"); }
+void VehicleController::startEngine() {
+    startRoutine("StartEngine");
+}
 
 engine::Routine VehicleController::startEngineRoutine() {
     if (engineStartClip)

@@ -67,9 +67,8 @@ void VehicleController::driveWheels(float seconds) {
     btRigidBody* body = rigidbody ? engine::physics_detail::bulletBody(*rigidbody) : nullptr;
     if (!body || rigidbody->isKinematic())
         return;
-    const CarBody car{engine::Physics::world(), *rigidbody,    *body,
-                      transform().up(),         transform().forward(), groundLayers,
-                      rollInfluence,            seconds};
+    const CarBody car{engine::Physics::world(), *rigidbody,   *body,         transform().up(),
+                      transform().forward(),    groundLayers, rollInfluence, seconds};
     for (const auto& wheel : wheels) {
         if (wheel)
             WheelPhysics::suspension(*wheel, car);

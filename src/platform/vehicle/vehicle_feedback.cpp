@@ -15,7 +15,9 @@ namespace {
 constexpr float kFlashHornSeconds = 0.35f;
 }  // namespace
 
-bool VehicleController::hornSounding() const { return hornHeld_ || hornFlashLeft_ > 0.0f; }
+bool VehicleController::hornSounding() const {
+    return hornHeld_ || hornFlashLeft_ > 0.0f;
+}
 
 void VehicleController::updateSounds() {
     const float dt = engine::time().deltaTime();
@@ -37,7 +39,8 @@ void VehicleController::updateSounds() {
         const float revs = std::clamp(engineRpm / engineSettings.maxRpm, 0.0f, 1.0f);
         sound->pitch = engineIdlePitch + (engineMaxPitch - engineIdlePitch) * revs;
         const float throttle = appliedThrottle();
-        sound->volume = engineRunning ? engineIdleVolume + (1.0f - engineIdleVolume) * throttle : 0.0f;
+        sound->volume =
+            engineRunning ? engineIdleVolume + (1.0f - engineIdleVolume) * throttle : 0.0f;
         if (engineRunning && !sound->isPlaying() && sound->isActiveAndEnabled())
             sound->play();
         else if (!engineRunning && sound->isPlaying())

@@ -15,11 +15,13 @@ void VehicleController::readKeyboard() {
     engine::Input& in = engine::input();
 
     const float vertical = in.axis(settings.verticalInput);
-    gasInput = std::max(std::clamp(vertical, 0.0f, 1.0f), in.gamepadAxis(GamepadAxis::RightTrigger));
+    gasInput =
+        std::max(std::clamp(vertical, 0.0f, 1.0f), in.gamepadAxis(GamepadAxis::RightTrigger));
     brakeInput =
         std::max(std::clamp(-vertical, 0.0f, 1.0f), in.gamepadAxis(GamepadAxis::LeftTrigger));
     steerInput = std::clamp(in.axis(settings.horizontalInput), -1.0f, 1.0f);
-    handbrakeInput = in.key(settings.handbrakeKey) || in.gamepadButton(GamepadButton::A) ? 1.0f : 0.0f;
+    handbrakeInput =
+        in.key(settings.handbrakeKey) || in.gamepadButton(GamepadButton::A) ? 1.0f : 0.0f;
     boostInput = in.key(settings.boostKey) || in.gamepadButton(GamepadButton::X) ? 2.0f : 1.0f;
     if (in.keyDown(settings.lowBeamKey) || in.gamepadButtonDown(GamepadButton::Y))
         lowBeamHeadLightsOn = !lowBeamHeadLightsOn;

@@ -38,9 +38,8 @@ void WheelPhysics::suspension(VehicleWheel& wheel, const CarBody& car) {
     const engine::Vec3 mount = wheel.transform().position();
     const float travel = std::max(0.0f, wheel.suspensionDistance);
     engine::RaycastHit hit;
-    bool found = engine::physics_detail::raycastIgnoring(car.world, mount, -car.up,
-                                                         travel + wheel.radius, car.groundLayers,
-                                                         &car.rigidbody, hit);
+    bool found = engine::physics_detail::raycastIgnoring(
+        car.world, mount, -car.up, travel + wheel.radius, car.groundLayers, &car.rigidbody, hit);
     if (!found) {
         wheel.grounded_ = false;
         wheel.groundCollider_ = nullptr;
@@ -64,7 +63,8 @@ void WheelPhysics::suspension(VehicleWheel& wheel, const CarBody& car) {
     const btVector3 point = toBullet(hit.point);
     const btVector3 arm = point - body.getCenterOfMassPosition();
     const float approach = body.getVelocityInLocalPoint(arm).dot(normal);
-    float impulse = std::max(0.0f, wheel.spring * compressed - wheel.damper * approach) * car.seconds;
+    float impulse =
+        std::max(0.0f, wheel.spring * compressed - wheel.damper * approach) * car.seconds;
     // At the end of its travel the suspension stops the body like a bump stop.
     if (length < 0.0f && approach < 0.0f)
         impulse += -approach * impulseMass(body, point, normal);
@@ -115,9 +115,9 @@ bool prepare(Tyre& tyre, const TyreContact& contact, const CarBody& car) {
     tyre.reachAlong = wheel.forwardGrip * wheel.load() * dt;
     tyre.reachAcross = wheel.sidewaysGrip * contact.sidewaysGripScale * wheel.load() * dt;
     tyre.drive = wheel.motorTorque / wheel.radius * dt;
-    tyre.brakeReach =
-        (std::max(0.0f, wheel.brakeTorque) / wheel.radius + wheel.rollingResistance * wheel.load()) *
-        dt;
+    tyre.brakeReach = (std::max(0.0f, wheel.brakeTorque) / wheel.radius +
+                       wheel.rollingResistance * wheel.load()) *
+                      dt;
     tyre.rolling = body.getVelocityInLocalPoint(arm).dot(tyre.along);
     return tyre.reachAlong > 0.0f && tyre.reachAcross > 0.0f;
 }
@@ -172,7 +172,8 @@ void WheelPhysics::tyres(const std::vector<TyreContact>& contacts, const CarBody
             tyres.push_back(tyre);
     }
     // Front axle first; the wheels of one axle see the same motion.
-    std::sort(tyres.begin(), tyres.end(), [](const Tyre& x, const Tyre& y) { return x.axle > y.axle; });
+    std::sort(tyres.begin(), tyres.end(),
+              [](const Tyre& x, const Tyre& y) { return x.axle > y.axle; });
     constexpr float kSameAxle = 0.05f;
     auto forEachAxle = [&](auto&& solve) {
         for (std::size_t first = 0; first < tyres.size();) {
@@ -187,9 +188,9 @@ void WheelPhysics::tyres(const std::vector<TyreContact>& contacts, const CarBody
         for (std::size_t i = first; i < last; ++i)
             request(tyres[i], body, sharing);
         for (std::size_t i = first; i < last; ++i)
-            body.applyImpulse(tyres[i].along * tyres[i].longitudinal +
-                                  tyres[i].across * tyres[i].lateral,
-                              tyres[i].arm);
+            body.applyImpulse(
+                tyres[i].along * tyres[i].longitudinal + tyres[i].across * tyres[i].lateral,
+                tyres[i].arm);
     });
     std::vector<float> extra(tyres.size());
     forEachAxle([&](std::size_t first, std::size_t last, float sharing) {

@@ -100,8 +100,7 @@ float laneChangeSteer(const vehicle::VehicleController& car, float targetX) {
                       error);
     const float wantedHeading = std::asin(std::clamp(wantedSideways / forwardSpeed, -0.5f, 0.5f));
     const float wantedYawRate = kHeadingGain * (wantedHeading - headingOf(car));
-    const float wheelAngle =
-        glm::degrees(std::atan(wantedYawRate * wheelBase(car) / forwardSpeed));
+    const float wheelAngle = glm::degrees(std::atan(wantedYawRate * wheelBase(car) / forwardSpeed));
     const float limit = std::max(car.currentSteerLimit(), 0.01f);
     return std::clamp(wheelAngle / limit, -1.0f, 1.0f);
 }

@@ -5,7 +5,10 @@
 
 #include "platform/engine.h"
 #include "platform/engine/audio.h"
+#include "platform/engine/input.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/render.h"
+#include "platform/engine/ui.h"
 #include "platform/vehicle.h"
 
 namespace vehicle_track {
@@ -40,8 +43,8 @@ void cruise(engine::HeadlessRunner& runner, vehicle::VehicleController& car, flo
 float cruiseGas(const vehicle::VehicleController& car, float speed);
 
 struct LaneChange {
-    float reached = -1.0f;  // seconds until the car's middle is 3.6 m across
-    float settled = -1.0f;  // seconds until it runs straight in the new lane
+    float reached = -1.0f;     // seconds until the car's middle is 3.6 m across
+    float settled = -1.0f;     // seconds until it runs straight in the new lane
     float peakYawRate = 0.0f;  // rad/s
     int lateralReversals = 0;  // sign changes of the sideways speed after reaching
 };
