@@ -52,6 +52,16 @@ Vec3 eulerFromQuat(const Quat& rotation) {
                 wrapDegrees(glm::degrees(z)));
 }
 
+std::uint64_t sceneChangeStamp() {
+    return lastChangeStamp;
+}
+
+namespace detail {
+void noteLayerChange() {
+    ++lastChangeStamp;
+}
+}  // namespace detail
+
 void Transform::touched() {
     changeStamp_ = ++lastChangeStamp;
 }

@@ -25,6 +25,14 @@ using Vec4 = glm::vec4;
 using Quat = glm::quat;
 using Mat4 = glm::mat4;
 
+// Grows whenever any transform's placement or any object's layer changes, so
+// that a system mirroring the scene (the physics world) can tell at a glance
+// that nothing moved since it last looked.
+std::uint64_t sceneChangeStamp();
+namespace detail {
+void noteLayerChange();  // called by SceneObject::setLayer
+}
+
 // Rotation from Euler angles in degrees (z, then x, then y).
 Quat quatFromEuler(const Vec3& degrees);
 // Euler angles in degrees, each in 0..360, of a rotation.

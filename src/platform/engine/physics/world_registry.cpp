@@ -163,6 +163,7 @@ BodyBackend* WorldState::ownerOf(const Collider& collider) const {
 // ---------------------------------------------------------------- colliders
 
 void WorldState::addCollider(Collider& collider) {
+    ++registryVersion;
     if (collider.backend_)
         return;
     collider.backend_ = std::make_unique<ColliderBackend>(collider, *this);
@@ -175,6 +176,7 @@ void WorldState::addCollider(Collider& collider) {
 }
 
 void WorldState::removeCollider(Collider& collider) {
+    ++registryVersion;
     if (!collider.backend_)
         return;
     ColliderBackend& backend = *collider.backend_;
@@ -187,6 +189,7 @@ void WorldState::removeCollider(Collider& collider) {
 }
 
 void WorldState::colliderChanged(Collider& collider) {
+    ++registryVersion;
     if (!collider.backend_)
         return;
     ColliderBackend& backend = *collider.backend_;
@@ -289,6 +292,7 @@ void WorldState::removeOwnObject(ColliderBackend& backend) {
 }
 
 void WorldState::rehomeBelow(SceneObject& object) {
+    ++registryVersion;
     for (Collider* collider : object.getComponentsInChildren<Collider>()) {
         ColliderBackend* backend = collider->backend_.get();
         if (!backend || ownerOf(*collider) == backend->body)
@@ -301,6 +305,7 @@ void WorldState::rehomeBelow(SceneObject& object) {
 // ---------------------------------------------------------------- bodies
 
 void WorldState::addBody(Rigidbody& rigidbody) {
+    ++registryVersion;
     if (rigidbody.backend_)
         return;
     rigidbody.backend_ = std::make_unique<BodyBackend>(rigidbody, *this);
@@ -312,6 +317,7 @@ void WorldState::addBody(Rigidbody& rigidbody) {
 }
 
 void WorldState::removeBody(Rigidbody& rigidbody) {
+    ++registryVersion;
     if (!rigidbody.backend_)
         return;
     BodyBackend& body = *rigidbody.backend_;
@@ -347,6 +353,7 @@ void WorldState::removeFromWorld(BodyBackend& body) {
 }
 
 void WorldState::rebuildBody(BodyBackend& body) {
+    ++registryVersion;
     if (body.inWorld)
         removeFromWorld(body);
     Rigidbody& rigidbody = body.rigidbody;

@@ -167,6 +167,15 @@ class WorldState {
     std::array<LayerMask, kLayerCount> collidesWith;
     std::vector<ColliderBackend*> colliders;
     std::vector<BodyBackend*> bodies;
+    // Grows with every body or collider that joins, leaves or is rebuilt;
+    // with the scene's change stamp it tells a sync that nothing changed.
+    std::uint64_t registryVersion = 0;
+    struct SyncedState {
+        std::uint64_t scene = 0;
+        std::uint64_t registry = 0;
+        bool valid = false;
+    };
+    SyncedState lastSync[2];  // [withTriggers]
 
     // Refilters every object on one of the layers (after a matrix change).
     void refilterLayers(LayerMask layers);

@@ -31,6 +31,10 @@ btTransform bodyFrame(const BodyBackend& body) {
 }  // namespace
 
 void WorldState::syncFromTransforms(bool withTriggers) {
+    // Three ray tests a step, and usually nothing moved between them.
+    SyncedState& last = lastSync[withTriggers ? 1 : 0];
+    if (last.valid && last.scene == sceneChangeStamp() && last.registry == registryVersion)
+        return;
     for (BodyBackend* body : bodies) {
         syncLayer(*body);
         const Transform& t = body->rigidbody.transform();
@@ -58,6 +62,7 @@ void WorldState::syncFromTransforms(bool withTriggers) {
             placeStatic(*collider);
         }
     }
+    last = {sceneChangeStamp(), registryVersion, true};
 }
 
 void WorldState::syncLayer(BodyBackend& body) {
