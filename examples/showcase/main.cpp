@@ -1,6 +1,6 @@
-// The showcase: a lit scene with fog, a caption that answers the Enter key,
-// in a window. `--frames N` stops after N frames, `--screenshot PATH` saves
-// the last frame.
+// The showcase: a lit scene with fog and a caption, a volume slider and a
+// Play button (click it or press Enter), in a window. `--frames N` stops after N frames,
+// `--screenshot PATH` saves the last frame.
 
 #include <CLI/CLI.hpp>
 

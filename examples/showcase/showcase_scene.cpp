@@ -5,6 +5,7 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/render.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/ui.h"
 #include "showcase_label.h"
 
 namespace showcase {
@@ -171,13 +172,58 @@ void buildSkyAndCamera(engine::Scene& scene) {
     camera.setClipPlanes(0.1f, 300.0f);
     cameraObject.addComponent<engine::FlareLayer>();
 
-    engine::SceneObject& caption = scene.createObject("Caption");
-    auto& click = caption.addComponent<engine::AudioSource>();
+    cameraObject.addComponent<engine::AudioListener>();
+}
+
+// Places an element by its top left corner, in reference pixels from the
+// screen's top left.
+void placeTopLeft(engine::RectTransform& rect, glm::vec2 topLeft, glm::vec2 size) {
+    rect.anchorMin = rect.anchorMax = rect.pivot = {0.0f, 1.0f};
+    rect.anchoredPosition = {topLeft.x, -topLeft.y};
+    rect.sizeDelta = size;
+}
+
+void buildInterface() {
+    using Label = ShowcaseLabel;
+    engine::SceneObject& canvas = engine::createCanvas("Interface").sceneObject();
+
+    engine::Image& box = engine::createImage(canvas, "Caption", Label::kIdleBox);
+    placeTopLeft(*box.getComponent<engine::RectTransform>(), {Label::kLeft, Label::kTop},
+                 {Label::kRight - Label::kLeft, Label::kBottom - Label::kTop});
+    engine::Text& caption = engine::createText(box.sceneObject(), "Text", Label::kIdleText, 28.0f);
+    auto& captionRect = *caption.getComponent<engine::RectTransform>();
+    captionRect.stretch();
+    captionRect.sizeDelta = {-32.0f, 0.0f};  // 16 pixels in from either side
+    caption.colour = vec4(1.0f);
+    caption.alignment = engine::TextAlign::MiddleLeft;
+    caption.bold = true;
+    caption.raycastTarget = false;
+
+    engine::Text& volumeName = engine::createText(canvas, "VolumeName", "Volume", 20.0f);
+    placeTopLeft(*volumeName.getComponent<engine::RectTransform>(), kVolumeNameTopLeft,
+                 {90.0f, kSliderSize.y});
+    volumeName.colour = vec4(1.0f);
+    volumeName.alignment = engine::TextAlign::MiddleLeft;
+    engine::Slider& volume = engine::createSlider(canvas, "Volume");
+    placeTopLeft(*volume.getComponent<engine::RectTransform>(), kSliderTopLeft, kSliderSize);
+    volume.setValue(kStartVolume);
+
+    engine::Button& button = engine::createButton(canvas, "Play", "Play sound");
+    placeTopLeft(*button.getComponent<engine::RectTransform>(), kButtonTopLeft, kButtonSize);
+    engine::ui().select(&button);
+
+    auto& click = box.sceneObject().addComponent<engine::AudioSource>();
     click.playOnAwake = false;
     click.clip = engine::synth::toClip(
         "Click", engine::synth::shaped(engine::synth::sine(880.0f, 0.08f, 0.6f),
                                        {0.002f, 0.0f, 1.0f, 0.06f}));
-    caption.addComponent<ShowcaseLabel>();
+
+    auto& label = box.sceneObject().addComponent<ShowcaseLabel>();
+    label.box = &box;
+    label.caption = &caption;
+    label.button = &button;
+    label.volume = &volume;
+    label.click = &click;
 }
 
 }  // namespace
@@ -187,6 +233,7 @@ void buildShowcaseScene(engine::Scene& scene) {
     buildCar(scene);
     buildProps(scene);
     buildSkyAndCamera(scene);
+    buildInterface();
 }
 
 }  // namespace showcase

@@ -126,4 +126,21 @@ TEST_F(SdlEvents, LosingFocusReleasesHeldKeys) {
     EXPECT_FALSE(in.key(Key::D));
 }
 
+// A window opens SDL's controller subsystem after Input exists and closes it
+// before Input goes: the pads it reports come and go with it.
+TEST_F(SdlEvents, ControllersFollowTheSubsystemThatReportsThem) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    const int device = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        deliver(e);
+    EXPECT_EQ(in.gamepadCount(), 1);
+
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);  // closes the pad behind Input's back
+    deliver(keyEvent(SDL_SCANCODE_A, true));
+    EXPECT_EQ(in.gamepadCount(), 0);
+}
+
 }  // namespace

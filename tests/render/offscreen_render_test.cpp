@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/engine/input.h"
 #include "platform/engine/render.h"
@@ -74,7 +75,16 @@ int countNear(const engine::PixelImage& image, glm::ivec2 min, glm::ivec2 max, v
     return n;
 }
 
-TEST_F(OffscreenRender, ShowcaseShowsTheLitCarAndTheCaptionThatEnterChanges) {
+std::string rgb(vec4 c) {
+    return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
+}
+
+bool near(vec4 pixel, vec4 colour, float tolerance) {
+    const vec4 d = glm::abs(pixel - colour);
+    return d.r < tolerance && d.g < tolerance && d.b < tolerance;
+}
+
+TEST_F(OffscreenRender, ShowcaseShowsTheLitCarTheCaptionAndTheSliderAndEnterRelabels) {
     engine.addScene("Showcase", showcase::buildShowcaseScene);
     engine.loadSceneNow(0);
     engine::PixelImage first = render(3);
@@ -102,7 +112,22 @@ TEST_F(OffscreenRender, ShowcaseShowsTheLitCarAndTheCaptionThatEnterChanges) {
     // No stray white outside the box's rows in the same columns' sky.
     EXPECT_EQ(countNear(first, {boxMin.x, 0}, {boxMax.x, boxMin.y - 2}, vec4(1.0f), 0.1f), 0);
 
-    // Enter: the caption turns green with new text.
+    // The volume slider: blue fill up to the value, grey track after it, the
+    // white handle at the value standing out above and below the track.
+    const glm::vec2 slider = showcase::kSliderTopLeft, size = showcase::kSliderSize;
+    const int middle = static_cast<int>(slider.y + size.y / 2);
+    const auto across = [&](float fraction) {
+        return static_cast<int>(slider.x + size.x * fraction);
+    };
+    const vec4 fill = first.pixel(across(showcase::kStartVolume * 0.5f), middle);
+    EXPECT_TRUE(near(fill, {0.25f, 0.55f, 0.95f, 1.0f}, 0.04f)) << rgb(fill);
+    const vec4 track = first.pixel(across((showcase::kStartVolume + 1.0f) * 0.5f), middle);
+    EXPECT_TRUE(near(track, vec4(0.55f), 0.04f)) << rgb(track);
+    const vec4 handle = first.pixel(across(showcase::kStartVolume), static_cast<int>(slider.y) + 2);
+    EXPECT_TRUE(near(handle, vec4(1.0f), 0.05f)) << rgb(handle);
+
+    // Enter presses the selected Play button: the caption turns green with
+    // other (shorter) text.
     auto* label = engine.findObjectOfType<Label>();
     ASSERT_NE(label, nullptr);
     engine.subsystem<engine::Input>().simulateKey(engine::Key::Return, true);
@@ -111,7 +136,9 @@ TEST_F(OffscreenRender, ShowcaseShowsTheLitCarAndTheCaptionThatEnterChanges) {
     const vec4 green = after.pixel(boxMin.x + 3, boxMin.y + 3);
     EXPECT_GT(green.g, green.r + 0.2f);
     EXPECT_GT(green.g, green.b + 0.1f);
-    EXPECT_GT(countNear(after, boxMin, boxMax, vec4(1.0f), 0.1f), 300);
+    const int whiteAfter = countNear(after, boxMin, boxMax, vec4(1.0f), 0.1f);
+    EXPECT_GT(whiteAfter, 150);
+    EXPECT_LT(whiteAfter, whiteBefore * 3 / 4);
 }
 
 TEST_F(OffscreenRender, DrawsAreSortedToKeepStateChangesFew) {
@@ -169,6 +196,80 @@ TEST_F(OffscreenRender, LightsReachOnlyTheirRangeAndPerVertexLightsStillLight) {
     lamp.setCullingMask(~1u);
     const engine::PixelImage masked = render(1);
     EXPECT_LT(brightnessAt(masked, {-2.0f, 0.0f, 0.0f}).g, 0.02f);
+}
+
+TEST_F(OffscreenRender, SpotConesBakedLightAndLinearFogShadeTheGround) {
+    camera({0.0f, 6.0f, -0.01f}, Vec3(0.0f));  // looking straight down
+    auto grey = std::make_shared<engine::Material>(engine::ShaderKind::Lit, vec4(1.0f));
+    auto* ground = meshObject(engine::makePlane({20.0f, 20.0f}, {40, 40}), grey, Vec3(0.0f))
+                       .getComponent<engine::MeshRenderer>();
+    auto& settings = make("Look").addComponent<engine::RenderSettings>();
+    settings.ambientLight = vec4(0.0f);
+    const auto at = [&](const engine::PixelImage& image, Vec3 world) {
+        const glm::ivec2 p = pixelOf(world);
+        return image.pixel(p.x, p.y);
+    };
+
+    // A spot 2 m up, pointing down with a 30 degree cone: lit under it, dark
+    // a metre aside though well in range.
+    auto& spotObject = make("Spot");
+    spotObject.transform().setPosition({-2.0f, 2.0f, 0.0f});
+    spotObject.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
+    auto& spot = spotObject.addComponent<engine::Light>();
+    spot.setType(engine::LightType::Spot);
+    spot.setSpotAngle(30.0f);
+    spot.setRange(10.0f);
+    spot.setColour({0.0f, 1.0f, 0.0f, 1.0f});
+    const engine::PixelImage coned = render(1);
+    EXPECT_GT(at(coned, {-2.0f, 0.0f, 0.0f}).g, 0.5f);
+    EXPECT_LT(at(coned, {-2.0f, 0.0f, 1.0f}).g, 0.02f);
+    spotObject.setActive(false);
+
+    // Baked light only: the ground shows the light map's colour.
+    settings.lightmaps.push_back(
+        std::make_shared<engine::Texture2D>(4, 4, vec4(0.0f, 0.0f, 0.5f, 1.0f)));
+    ground->setLightmapIndex(0);
+    const vec4 baked = at(render(1), {1.0f, 0.0f, 1.0f});
+    EXPECT_NEAR(baked.b, 0.5f, 0.03f);
+    EXPECT_LT(baked.r + baked.g, 0.03f);
+
+    // Linear fog ending nearer than the ground: only the fog colour shows.
+    settings.fog = true;
+    settings.fogMode = engine::FogMode::Linear;
+    settings.fogStart = 1.0f;
+    settings.fogEnd = 4.0f;
+    settings.fogColour = vec4(0.8f, 0.3f, 0.1f, 1.0f);
+    const vec4 fogged = at(render(1), {1.0f, 0.0f, 1.0f});
+    EXPECT_TRUE(near(fogged, settings.fogColour, 0.02f)) << rgb(fogged);
+}
+
+TEST_F(OffscreenRender, LensFlaresHideBehindSurfacesInFrontOfThem) {
+    auto& cam = camera({0.0f, 0.0f, -10.0f}, Vec3(0.0f));
+    cam.sceneObject().addComponent<engine::FlareLayer>();
+    auto& lamp = make("Lamp");
+    lamp.transform().setPosition({0.0f, 0.0f, 10.0f});
+    lamp.addComponent<engine::LensFlare>().setBrightness(1.0f);
+    // A small black wall between camera and lamp, much smaller than the
+    // flare; and one the lamp sits in, as in its own housing.
+    auto black = std::make_shared<engine::Material>(engine::ShaderKind::Unlit, vec4(0, 0, 0, 1));
+    auto& wall = meshObject(engine::makeBox({0.3f, 0.3f, 0.1f}), black, {0.0f, 0.0f, 0.0f});
+    meshObject(engine::makeBox({3.0f, 3.0f, 0.1f}), black, {0.0f, 0.0f, 10.0f});
+    // Inside the flare's sprite, below the wall's silhouette.
+    const glm::ivec2 centre = pixelOf({0.0f, 0.0f, 10.0f});
+    const glm::ivec2 halo = centre + glm::ivec2(0, 30);
+    ASSERT_LT(pixelOf({0.0f, -0.15f, 0.0f}).y, halo.y - 5) << "the wall reaches the probe";
+
+    wall.setActive(false);
+    const float open = render(1).pixel(halo.x, halo.y).r;
+    EXPECT_GT(open, 0.1f);
+    wall.setActive(true);
+    EXPECT_LT(render(1).pixel(halo.x, halo.y).r, 0.01f);
+    // Moved aside so that it covers only part of the flare's neighbourhood:
+    // the flare dims without going out.
+    wall.transform().setPosition({0.16f, 0.0f, 0.0f});
+    const float partly = render(1).pixel(halo.x, halo.y).r;
+    EXPECT_GT(partly, 0.01f);
+    EXPECT_LT(partly, open * 0.9f);
 }
 
 // Turns the picture into its negative.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The showcase in a real window under Xvfb: press Enter with xdotool and
-# check in the saved screenshot that the caption turned green.
+# The showcase in a real window under Xvfb: press Enter, and in a second run
+# click the Play button, with xdotool; check in the saved screenshots that
+# the caption turned green.
 # Usage: window_test.sh SHOWCASE PNG_PROBE WORK_DIR
 set -euo pipefail
 showcase=$1 probe=$2 work=$3
@@ -28,24 +29,36 @@ unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 export LIBGL_ALWAYS_SOFTWARE=1
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-# Leaks are checked by test_render on the same scene; this run checks the window.
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$showcase" --frames 240 --screenshot "$work/window.png" >"$work/showcase.log" 2>&1 &
-app=$!
-window=$(xdotool search --sync --onlyvisible --name "Corvane showcase" | head -n 1)
-xdotool windowfocus --sync "$window"
-sleep 0.5
-xdotool key --clearmodifiers Return
-wait "$app"
-status=$?
-app=""
-[ "$status" -eq 0 ] || { echo "window test: showcase exited with $status"; cat "$work/showcase.log"; exit 1; }
+# Runs the showcase, does one xdotool action in its window (the word WINDOW
+# in it stands for the window's id), and checks in
+# the last frame's screenshot, inside the caption box left of the text, that
+# the caption turned green.
+press_and_check() {
+  local what=$1; shift
+  rm -f "$work/window.png"
+  # Leaks are checked by test_render on the same scene; this run checks the window.
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$showcase" --frames 240 --screenshot "$work/window.png" >"$work/showcase.log" 2>&1 &
+  app=$!
+  local window
+  window=$(xdotool search --sync --onlyvisible --name "Corvane showcase" | head -n 1)
+  xdotool windowfocus --sync "$window"
+  sleep 0.5
+  xdotool "${@/WINDOW/$window}"
+  local status=0
+  wait "$app" || status=$?
+  app=""
+  [ "$status" -eq 0 ] || { echo "window test: showcase exited with $status"; cat "$work/showcase.log"; exit 1; }
+  local r g b
+  read -r r g b < <("$probe" "$work/window.png" 44 44)
+  echo "window test: caption box colour $r $g $b after $what"
+  if [ "$g" -gt $((r + 50)) ] && [ "$g" -gt $((b + 25)) ]; then
+    echo "window test: $what changed the caption"
+  else
+    echo "window test: the caption did not change after $what"
+    exit 1
+  fi
+}
 
-# Inside the caption box, left of the text: green after Enter.
-read -r r g b < <("$probe" "$work/window.png" 44 44)
-echo "window test: caption box colour $r $g $b"
-if [ "$g" -gt $((r + 50)) ] && [ "$g" -gt $((b + 25)) ]; then
-  echo "window test: Enter changed the caption"
-  exit 0
-fi
-echo "window test: the caption did not change after Enter"
-exit 1
+press_and_check "Enter" key --clearmodifiers Return
+# The Play button's centre (its box is 40..240 x 176..220 from the top left).
+press_and_check "a click on Play" mousemove --sync --window WINDOW 140 198 click 1

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "platform/engine/input/input.h"
 #include "platform/engine/render/screen.h"
@@ -130,24 +131,49 @@ glm::vec2 windowPixels(Sint32 x, Sint32 y) {
 
 }  // namespace
 
+// Devices are kept by SDL instance id and looked up when used: closing the
+// window shuts SDL's controller and sensor subsystems, which closes them
+// behind our back, and a window opened later reports them anew.
 struct SdlInputBridge::Devices {
-    std::map<SDL_JoystickID, SDL_GameController*> pads;
-    SDL_Sensor* accelerometer = nullptr;
+    std::vector<SDL_JoystickID> pads;
+    SDL_SensorID accelerometer = -1;
     std::map<SDL_FingerID, int> fingers;  // SDL's finger ids to ours (small, reused)
 
     void openPad(int deviceIndex) {
         const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-        if (id < 0 || pads.count(id))
+        if (id < 0 || std::find(pads.begin(), pads.end(), id) != pads.end())
             return;
-        if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex))
-            pads[id] = pad;
+        if (SDL_GameControllerOpen(deviceIndex))
+            pads.push_back(id);
     }
     void closePad(SDL_JoystickID id) {
-        auto it = pads.find(id);
-        if (it == pads.end())
+        if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(id))
+            SDL_GameControllerClose(pad);
+        std::erase(pads, id);
+    }
+    // Drops what SDL has closed, and opens the first accelerometer once the
+    // sensor subsystem runs (SDL announces no sensors already there).
+    void refresh() {
+        std::erase_if(pads,
+                      [](SDL_JoystickID id) { return !SDL_GameControllerFromInstanceID(id); });
+        if (SDL_SensorFromInstanceID(accelerometer) || !SDL_WasInit(SDL_INIT_SENSOR))
             return;
-        SDL_GameControllerClose(it->second);
-        pads.erase(it);
+        accelerometer = -1;
+        for (int i = 0; i < SDL_NumSensors(); ++i) {
+            if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL)
+                continue;
+            if (SDL_Sensor* sensor = SDL_SensorOpen(i)) {
+                accelerometer = SDL_SensorGetInstanceID(sensor);
+                return;
+            }
+        }
+    }
+    void closeAll() {
+        for (SDL_JoystickID id : std::vector<SDL_JoystickID>(pads))
+            closePad(id);
+        if (SDL_Sensor* sensor = SDL_SensorFromInstanceID(accelerometer))
+            SDL_SensorClose(sensor);
+        accelerometer = -1;
     }
     int fingerDown(SDL_FingerID sdlId) {
         if (auto it = fingers.find(sdlId); it != fingers.end())
@@ -168,37 +194,28 @@ struct SdlInputBridge::Devices {
 
 SdlInputBridge::SdlInputBridge(Input& input)
     : input_(input), devices_(std::make_unique<Devices>()) {
-    // Devices already there when the window opened send no "added" event.
+    // Controllers already there when the subsystem started send no "added"
+    // event to a bridge made after it.
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
         for (int i = 0; i < SDL_NumJoysticks(); ++i) {
             if (SDL_IsGameController(i))
                 devices_->openPad(i);
         }
-        input_.gamepadCount_ = static_cast<int>(devices_->pads.size());
     }
-    if (SDL_WasInit(SDL_INIT_SENSOR)) {
-        for (int i = 0; i < SDL_NumSensors() && !devices_->accelerometer; ++i) {
-            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
-                devices_->accelerometer = SDL_SensorOpen(i);
-            }
-        }
-    }
+    devices_->refresh();
+    input_.gamepadCount_ = static_cast<int>(devices_->pads.size());
     listenerToken_ = WindowEvents::addListener([this](const void* event) { handle(event); });
 }
 
 SdlInputBridge::~SdlInputBridge() {
     WindowEvents::removeListener(listenerToken_);
-    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
-        for (auto& [id, pad] : devices_->pads)
-            SDL_GameControllerClose(pad);
-    }
-    if (devices_->accelerometer && SDL_WasInit(SDL_INIT_SENSOR)) {
-        SDL_SensorClose(devices_->accelerometer);
-    }
+    devices_->closeAll();
 }
 
 void SdlInputBridge::handle(const void* sdlEvent) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+    devices_->refresh();
+    input_.gamepadCount_ = static_cast<int>(devices_->pads.size());
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -275,8 +292,7 @@ void SdlInputBridge::handle(const void* sdlEvent) {
             }
             break;
         case SDL_SENSORUPDATE:
-            if (devices_->accelerometer &&
-                e.sensor.which == SDL_SensorGetInstanceID(devices_->accelerometer)) {
+            if (e.sensor.which == devices_->accelerometer) {
                 // SDL reports the push against gravity in m/s²; we report gravity in g.
                 const float* d = e.sensor.data;
                 input_.simulateAcceleration(glm::vec3(d[0], d[1], d[2]) / -SDL_STANDARD_GRAVITY);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
+#include <tuple>
+#include <unordered_map>
 
 #include "platform/engine/render/gpu_resources.h"
 #include "platform/engine/render/light.h"
@@ -14,34 +16,29 @@
 namespace engine::detail {
 namespace {
 
-constexpr int kKindCount = 5;
-
 struct ProgramSlot {
     std::unique_ptr<GlProgram> program;
     int draw, viewProjection, mainTexST;
-    int colour, emission, mainTex, hasMainTex, cameraPosition, ambient, fogMode, fogParams,
-        fogColour;
+    int colour, emission, mainTex, cameraPosition, ambient, fogParams, fogColour;
     int specColour, shininess, lightmap, cube, reflectColour;
     bool lit;
-    bool framePrepared = false;  // camera-wide uniforms set for this pass
+    long preparedPass = -1;              // the pass its camera-wide uniforms are set for
+    const Material* material = nullptr;  // whose values it holds, in that pass
 
-    explicit ProgramSlot(ShaderKind kind)
-        : program(std::make_unique<GlProgram>(std::string("forward/") + shaderKindName(kind),
-                                              forwardVertexSource(kind),
-                                              forwardFragmentSource(kind))) {
+    explicit ProgramSlot(const ForwardFeatures& features)
+        : program(std::make_unique<GlProgram>(
+              std::string("forward/") + shaderKindName(features.kind),
+              forwardVertexSource(features), forwardFragmentSource(features))),
+          lit(features.lit()) {
         GlProgram& p = *program;
         draw = p.uniform("uDraw[0]");
-        lit =
-            kind == ShaderKind::Lit || kind == ShaderKind::Paint || kind == ShaderKind::Transparent;
         viewProjection = p.uniform("uViewProjection");
         mainTexST = p.uniform("uMainTexST");
         colour = p.uniform("uColour");
         emission = p.uniform("uEmission");
         mainTex = p.uniform("uMainTex");
-        hasMainTex = p.uniform("uHasMainTex");
         cameraPosition = p.uniform("uCameraPosition");
         ambient = p.uniform("uAmbient");
-        fogMode = p.uniform("uFogMode");
         fogParams = p.uniform("uFogParams");
         fogColour = p.uniform("uFogColour");
         specColour = p.uniform("uSpecColour");
@@ -51,6 +48,11 @@ struct ProgramSlot {
         reflectColour = p.uniform("uReflectColour");
     }
 };
+
+float shininessOf(const Material& m) {
+    return m.hasFloat("_Shininess") ? m.getFloat("_Shininess")
+                                    : (m.shader() == ShaderKind::Paint ? 48.0f : 0.0f);
+}
 
 int fogModeCode(const RenderSettings& s) {
     if (!s.fog)
@@ -84,13 +86,18 @@ void applyBlend(ShaderKind kind) {
 
 }  // namespace
 
+// The program variants made so far, by feature key; each is compiled the
+// first time a draw needs it.
 class ForwardPass::Programs {
   public:
-    Programs() {
-        for (int k = 0; k < kKindCount; ++k)
-            slots.emplace_back(static_cast<ShaderKind>(k));
+    ProgramSlot& get(const ForwardFeatures& features, std::uint32_t key) {
+        auto& slot = slots[key];
+        if (!slot)
+            slot = std::make_unique<ProgramSlot>(features);
+        return *slot;
     }
-    std::vector<ProgramSlot> slots;
+    std::unordered_map<std::uint32_t, std::unique_ptr<ProgramSlot>> slots;
+    long pass = 0;
 };
 
 ForwardPass::ForwardPass() : programs_(std::make_unique<Programs>()) {}
@@ -102,7 +109,8 @@ void ForwardPass::collectLights(const CameraView& view, const Renderer& scene) {
     for (const Light* light : scene.lights()) {
         if (light->intensity() <= 0.0f)
             continue;
-        lights_.push_back({light, light->transform().position(), light->cullingMask()});
+        lights_.push_back({light, light->transform().position(), light->cullingMask(),
+                           light->type() == LightType::Spot});
     }
     // More lights than the shader holds: keep the suns, then the nearest.
     if (lights_.size() > static_cast<std::size_t>(kMaxFrameLights)) {
@@ -117,11 +125,13 @@ void ForwardPass::collectLights(const CameraView& view, const Renderer& scene) {
     }
 }
 
-void ForwardPass::collectItems(const CameraView& view, const Renderer& scene, RenderStats& stats) {
+void ForwardPass::collectItems(const CameraView& view, const Renderer& scene,
+                               const RenderSettings& settings, RenderStats& stats) {
     opaque_.clear();
     blended_.clear();
     visible_.clear();
     const std::uint32_t mask = view.camera->cullingMask();
+    const int fogMode = fogModeCode(settings);
     for (MeshRenderer* renderer : scene.meshRenderers()) {
         Material* material = renderer->sharedMaterial().get();
         const Mesh* mesh = renderer->mesh();
@@ -136,19 +146,39 @@ void ForwardPass::collectItems(const CameraView& view, const Renderer& scene, Re
         }
         ++stats.visibleRenderers;
         visible_.push_back(renderer);
-        const float distance = glm::length(bounds.center - view.position);
-        (material->isBlended() ? blended_ : opaque_)
-            .push_back({renderer, material, mesh, distance});
+        Item item{};
+        item.renderer = renderer;
+        item.material = material;
+        item.mesh = mesh;
+        item.distance = glm::length(bounds.center - view.position);
+        ForwardFeatures& f = item.features;
+        f.kind = material->shader();
+        f.fogMode = fogMode;
+        f.mainTexture = material->getTexture("_MainTex") != nullptr;
+        if (f.lit()) {
+            item.lights = chooseLights(*renderer, bounds);
+            f.pixelLights = item.lights.pixelCount;
+            f.vertexLights = item.lights.vertexCount > 0;
+            for (int k = 0; k < item.lights.pixelCount; ++k)
+                f.spotLights |= lights_[item.lights.pixel[k]].spot;
+            for (int k = 0; k < item.lights.vertexCount; ++k)
+                f.spotLights |= lights_[item.lights.vertex[k]].spot;
+            f.specular = shininessOf(*material) > 0.0f;
+            const int map = renderer->lightmapIndex();
+            if (map >= 0 && map < static_cast<int>(settings.lightmaps.size()) &&
+                settings.lightmaps[map]) {
+                item.lightmap = map;
+                f.lightmap = true;
+            }
+        }
+        item.program = f.key();
+        (material->isBlended() ? blended_ : opaque_).push_back(item);
     }
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-        if (a.material->renderQueue() != b.material->renderQueue()) {
-            return a.material->renderQueue() < b.material->renderQueue();
-        }
-        if (a.material->shader() != b.material->shader())
-            return a.material->shader() < b.material->shader();
-        if (a.material->id() != b.material->id())
-            return a.material->id() < b.material->id();
-        return a.mesh < b.mesh;
+        const auto order = [](const Item& i) {
+            return std::tuple(i.material->renderQueue(), i.program, i.material->id(), i.mesh);
+        };
+        return order(a) < order(b);
     });
     std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) {
         if (a.material->renderQueue() != b.material->renderQueue()) {
@@ -158,7 +188,8 @@ void ForwardPass::collectItems(const CameraView& view, const Renderer& scene, Re
     });
 }
 
-ForwardPass::Choice ForwardPass::chooseLights(const MeshRenderer& renderer) const {
+ForwardPass::Choice ForwardPass::chooseLights(const MeshRenderer& renderer,
+                                              const Bounds& bounds) const {
     struct Candidate {
         int index;
         float importance;
@@ -167,7 +198,6 @@ ForwardPass::Choice ForwardPass::chooseLights(const MeshRenderer& renderer) cons
     Candidate candidates[kMaxFrameLights];
     int count = 0;
     const std::uint32_t layerBit = 1u << renderer.sceneObject().layer();
-    const Bounds bounds = renderer.worldBounds();
     for (int i = 0; i < static_cast<int>(lights_.size()); ++i) {
         const FrameLight& l = lights_[i];
         if ((l.mask & layerBit) == 0)
@@ -201,27 +231,27 @@ ForwardPass::Choice ForwardPass::chooseLights(const MeshRenderer& renderer) cons
     return choice;
 }
 
-void ForwardPass::draw(const CameraView& view, const Renderer& scene,
-                       const RenderSettings& settings, RenderStats& stats) {
-    collectLights(view, scene);
-    collectItems(view, scene, stats);
-
-    // Light arrays, shared by every lit program of this pass.
-    Vec4 lightPosition[kMaxFrameLights], lightColour[kMaxFrameLights], lightSpot[kMaxFrameLights];
+void ForwardPass::fillFrameLights() {
     for (std::size_t i = 0; i < lights_.size(); ++i) {
         const Light& l = *lights_[i].light;
         const Vec3 forward = l.transform().forward();
-        lightPosition[i] = l.type() == LightType::Directional ? Vec4(-forward, 0.0f)
-                                                              : Vec4(lights_[i].position, 1.0f);
-        lightColour[i] = Vec4(Vec3(l.colour()) * l.intensity(), 1.0f / (l.range() * l.range()));
-        lightSpot[i] = l.type() == LightType::Spot
-                           ? Vec4(forward, std::cos(glm::radians(l.spotAngle() * 0.5f)))
-                           : Vec4(0.0f, 0.0f, 1.0f, -2.0f);
+        lightPosition_[i] = l.type() == LightType::Directional ? Vec4(-forward, 0.0f)
+                                                               : Vec4(lights_[i].position, 1.0f);
+        lightColour_[i] = Vec4(Vec3(l.colour()) * l.intensity(), 1.0f / (l.range() * l.range()));
+        lightSpot_[i] = l.type() == LightType::Spot
+                            ? Vec4(forward, std::cos(glm::radians(l.spotAngle() * 0.5f)))
+                            : Vec4(0.0f, 0.0f, 1.0f, -2.0f);
     }
-    const std::shared_ptr<Cubemap> environment = settings.environment();
+}
 
-    for (auto& slot : programs_->slots)
-        slot.framePrepared = false;
+void ForwardPass::draw(const CameraView& view, const Renderer& scene,
+                       const RenderSettings& settings, RenderStats& stats) {
+    collectLights(view, scene);
+    fillFrameLights();
+    collectItems(view, scene, settings, stats);
+    const std::shared_ptr<Cubemap> environment = settings.environment();
+    const long pass = ++programs_->pass;
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -231,66 +261,94 @@ void ForwardPass::draw(const CameraView& view, const Renderer& scene,
     glFrontFace(frontFace);
 
     ProgramSlot* current = nullptr;
+    std::uint32_t currentProgram = 0;
     const Material* currentMaterial = nullptr;
     const Mesh* currentMesh = nullptr;
     int currentKind = -1;
+    // What each texture unit holds in this pass (0 main, 1 light map, 2 cube).
+    // A texture's first upload binds it on the active unit, so the unit is
+    // made active before the texture is looked up.
+    GLuint bound[3] = {0, 0, 0};
+    int activeUnit = -1;
+    const auto bind = [&](int unit, GLenum target, const auto& gpuName) {
+        if (unit != activeUnit) {
+            activeUnit = unit;
+            glActiveTexture(GL_TEXTURE0 + unit);
+        }
+        const GLuint texture = gpuName();
+        if (bound[unit] == texture)
+            return;
+        bound[unit] = texture;
+        glBindTexture(target, texture);
+    };
+
+    // Camera-wide values, once per program and pass.
+    const auto prepare = [&](ProgramSlot& slot) {
+        slot.preparedPass = pass;
+        slot.material = nullptr;
+        glUniformMatrix4fv(slot.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+        glUniform3fv(slot.cameraPosition, 1, glm::value_ptr(view.position));
+        glUniform4fv(slot.ambient, 1, glm::value_ptr(settings.ambientLight));
+        glUniform4f(slot.fogParams, settings.fogStart, settings.fogEnd, settings.fogDensity, 0.0f);
+        glUniform4fv(slot.fogColour, 1, glm::value_ptr(settings.fogColour));
+        glUniform1i(slot.mainTex, 0);
+        glUniform1i(slot.lightmap, 1);
+        glUniform1i(slot.cube, 2);
+    };
+    // A material's values, uploaded only when the program holds another's.
+    const auto applyMaterial = [&](ProgramSlot& slot, const Material& m) {
+        const auto mainTex = m.getTexture("_MainTex");
+        if (mainTex)
+            bind(0, GL_TEXTURE_2D, [&] { return gpuTexture(*mainTex); });
+        const bool paint = m.shader() == ShaderKind::Paint;
+        if (paint) {
+            const auto cube = m.getCubemap("_Cube");
+            bind(2, GL_TEXTURE_CUBE_MAP, [&] { return gpuCubemap(cube ? *cube : *environment); });
+        }
+        if (slot.material == &m)
+            return;
+        slot.material = &m;
+        glUniform4fv(slot.colour, 1, glm::value_ptr(m.colour()));
+        glUniform4fv(slot.emission, 1, glm::value_ptr(m.emission()));
+        if (mainTex) {
+            const Vec2 scale = m.textureScale("_MainTex"), offset = m.textureOffset("_MainTex");
+            glUniform4f(slot.mainTexST, scale.x, scale.y, offset.x, offset.y);
+        }
+        if (slot.specColour >= 0) {
+            glUniform4fv(
+                slot.specColour, 1,
+                glm::value_ptr(m.hasColour("_SpecColor") ? m.getColour("_SpecColor") : Vec4(1.0f)));
+            glUniform1f(slot.shininess, shininessOf(m));
+        }
+        if (paint) {
+            const Vec4 reflect = m.hasColour("_ReflectColor") ? m.getColour("_ReflectColor")
+                                                              : Vec4(0.35f, 0.35f, 0.35f, 1.0f);
+            glUniform4fv(slot.reflectColour, 1,
+                         glm::value_ptr(reflect * settings.reflectionIntensity));
+        }
+    };
 
     const auto submit = [&](const Item& item) {
-        const int kind = static_cast<int>(item.material->shader());
-        ProgramSlot& slot = programs_->slots[kind];
-        if (&slot != current) {
+        if (!current || item.program != currentProgram) {
+            ProgramSlot& slot = programs_->get(item.features, item.program);
             current = &slot;
+            currentProgram = item.program;
             slot.program->use();
             ++stats.stateChanges;
             currentMaterial = nullptr;
-            if (!slot.framePrepared) {
-                slot.framePrepared = true;
-                glUniformMatrix4fv(slot.viewProjection, 1, GL_FALSE,
-                                   glm::value_ptr(view.viewProjection));
-                glUniform3fv(slot.cameraPosition, 1, glm::value_ptr(view.position));
-                glUniform4fv(slot.ambient, 1, glm::value_ptr(settings.ambientLight));
-                glUniform1i(slot.fogMode, fogModeCode(settings));
-                glUniform4f(slot.fogParams, settings.fogStart, settings.fogEnd, settings.fogDensity,
-                            0.0f);
-                glUniform4fv(slot.fogColour, 1, glm::value_ptr(settings.fogColour));
-                glUniform1i(slot.mainTex, 0);
-                glUniform1i(slot.lightmap, 1);
-                glUniform1i(slot.cube, 2);
-            }
+            if (slot.preparedPass != pass)
+                prepare(slot);
         }
+        ProgramSlot& slot = *current;
+        const int kind = static_cast<int>(item.features.kind);
         if (kind != currentKind) {
             currentKind = kind;
-            applyBlend(item.material->shader());
+            applyBlend(item.features.kind);
         }
         if (item.material != currentMaterial) {
             currentMaterial = item.material;
             ++stats.stateChanges;
-            const Material& m = *item.material;
-            glUniform4fv(slot.colour, 1, glm::value_ptr(m.colour()));
-            glUniform4fv(slot.emission, 1, glm::value_ptr(m.emission()));
-            const auto mainTex = m.getTexture("_MainTex");
-            glUniform1i(slot.hasMainTex, mainTex ? 1 : 0);
-            if (mainTex) {
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, gpuTexture(*mainTex));
-            }
-            const Vec2 scale = m.textureScale("_MainTex"), offset = m.textureOffset("_MainTex");
-            glUniform4f(slot.mainTexST, scale.x, scale.y, offset.x, offset.y);
-            const bool paint = m.shader() == ShaderKind::Paint;
-            glUniform4fv(
-                slot.specColour, 1,
-                glm::value_ptr(m.hasColour("_SpecColor") ? m.getColour("_SpecColor") : Vec4(1.0f)));
-            glUniform1f(slot.shininess, m.hasFloat("_Shininess") ? m.getFloat("_Shininess")
-                                                                 : (paint ? 48.0f : 0.0f));
-            if (paint) {
-                const auto cube = m.getCubemap("_Cube");
-                glActiveTexture(GL_TEXTURE2);
-                glBindTexture(GL_TEXTURE_CUBE_MAP, gpuCubemap(cube ? *cube : *environment));
-                const Vec4 reflect = m.hasColour("_ReflectColor") ? m.getColour("_ReflectColor")
-                                                                  : Vec4(0.35f, 0.35f, 0.35f, 1.0f);
-                glUniform4fv(slot.reflectColour, 1,
-                             glm::value_ptr(reflect * settings.reflectionIntensity));
-            }
+            applyMaterial(slot, *item.material);
         }
         const GpuMesh& gpu = gpuMesh(*item.mesh);
         if (item.mesh != currentMesh) {
@@ -317,28 +375,23 @@ void ForwardPass::draw(const CameraView& view, const Renderer& scene,
         block[7] = Vec4(0.0f);
         block[8] = Vec4(1.0f, 1.0f, 0.0f, 0.0f);
         if (slot.lit) {
-            const Choice lights = chooseLights(*item.renderer);
+            const Choice& lights = item.lights;
             const auto put = [&](int at, const int* chosen, int count) {
                 for (int k = 0; k < count; ++k) {
-                    block[at + 3 * k] = lightPosition[chosen[k]];
-                    block[at + 3 * k + 1] = lightColour[chosen[k]];
-                    block[at + 3 * k + 2] = lightSpot[chosen[k]];
+                    block[at + 3 * k] = lightPosition_[chosen[k]];
+                    block[at + 3 * k + 1] = lightColour_[chosen[k]];
+                    block[at + 3 * k + 2] = lightSpot_[chosen[k]];
                 }
                 if (count > 0)
                     used = at + 3 * count;
             };
             put(kDrawPixelLightsAt, lights.pixel, lights.pixelCount);
             put(kDrawVertexLightsAt, lights.vertex, lights.vertexCount);
-            const int mapIndex = item.renderer->lightmapIndex();
-            const bool baked = mapIndex >= 0 &&
-                               mapIndex < static_cast<int>(settings.lightmaps.size()) &&
-                               settings.lightmaps[mapIndex];
-            block[7] = Vec4(static_cast<float>(lights.pixelCount),
-                            static_cast<float>(lights.vertexCount), baked ? 1.0f : 0.0f, 0.0f);
-            if (baked) {
+            block[7].y = static_cast<float>(lights.vertexCount);
+            if (item.lightmap >= 0) {
                 block[8] = item.renderer->lightmapScaleOffset();
-                glActiveTexture(GL_TEXTURE1);
-                glBindTexture(GL_TEXTURE_2D, gpuTexture(*settings.lightmaps[mapIndex]));
+                bind(1, GL_TEXTURE_2D,
+                     [&] { return gpuTexture(*settings.lightmaps[item.lightmap]); });
             }
         }
         glUniform4fv(slot.draw, used, glm::value_ptr(block[0]));
@@ -353,6 +406,7 @@ void ForwardPass::draw(const CameraView& view, const Renderer& scene,
         submit(item);
 
     glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glFrontFace(GL_CW);

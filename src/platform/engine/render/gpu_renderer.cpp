@@ -104,7 +104,7 @@ void GpuRenderer::renderCamera(const Camera& camera, const Renderer& scene,
     forward_.draw(view, scene, settings, stats);
     projectors_.draw(view, scene, forward_.visible(), stats);
     sprites_.drawGlows(view, scene, stats);
-    sprites_.drawFlares(view, scene, stats);
+    sprites_.drawFlares(view, offscreen ? glm::ivec2(0) : glm::ivec2(x, y), scene, stats);
 
     if (offscreen) {
         PostContext context(post_);

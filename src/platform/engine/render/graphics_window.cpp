@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/engine/log.h"
 #include "platform/engine/render/render_error.h"
 #include "platform/engine/render/screen.h"
 
@@ -35,9 +36,10 @@ GraphicsWindow::GraphicsWindow(const Options& options) : offscreen_(options.offs
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw RenderError(std::string("no display: ") + SDL_GetError());
     }
+    subsystems_ = SDL_INIT_VIDEO;
     // Without a display SDL quietly falls back to a driver that shows nothing.
     if (!offscreen_ && isHeadlessDriver(SDL_GetCurrentVideoDriver())) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        quitSubsystems();
         throw RenderError(
             "no display: cannot open a window (neither DISPLAY nor WAYLAND_DISPLAY reaches a "
             "display)");
@@ -60,25 +62,39 @@ GraphicsWindow::GraphicsWindow(const Options& options) : offscreen_(options.offs
                                SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!window_) {
         const std::string error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        quitSubsystems();
         throw RenderError("no display: cannot open a window: " + error);
     }
     context_ = SDL_GL_CreateContext(asWindow(window_));
     if (!context_) {
         const std::string error = SDL_GetError();
         SDL_DestroyWindow(asWindow(window_));
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        quitSubsystems();
         throw RenderError("OpenGL 3.3 core context: " + error);
     }
     fullscreen_ = options.fullscreen;
     refreshScreen();
+    // The input subsystem opens the controllers and the accelerometer these
+    // report; the game plays on without them.
+    for (const auto& [flag, what] : {std::pair{SDL_INIT_GAMECONTROLLER, "game controllers"},
+                                     std::pair{SDL_INIT_SENSOR, "sensors"}}) {
+        if (SDL_InitSubSystem(flag) == 0)
+            subsystems_ |= flag;
+        else
+            log(std::string("no ") + what + ": " + SDL_GetError());
+    }
 }
 
 GraphicsWindow::~GraphicsWindow() {
     Screen::setWindowState(false, 0, 0, 1.0f);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     SDL_DestroyWindow(asWindow(window_));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    quitSubsystems();
+}
+
+void GraphicsWindow::quitSubsystems() {
+    SDL_QuitSubSystem(subsystems_);
+    subsystems_ = 0;
 }
 
 void GraphicsWindow::swapBuffers() {

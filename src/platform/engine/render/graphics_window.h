@@ -1,7 +1,8 @@
 #pragma once
 // A window with an OpenGL 3.3 core context (or, for tests and benchmarks, an
 // offscreen surface through SDL's offscreen driver on EGL). Keeps Screen up
-// to date with its drawable size.
+// to date with its drawable size. While it is open SDL also reports game
+// controllers and sensors.
 
 #include <string>
 
@@ -38,6 +39,9 @@ class GraphicsWindow {
     bool offscreen() const { return offscreen_; }
 
   private:
+    void quitSubsystems();
+
+    unsigned subsystems_ = 0;  // the SDL subsystems this window started
     void* window_ = nullptr;   // SDL_Window
     void* context_ = nullptr;  // SDL_GLContext
     bool fullscreen_ = false;

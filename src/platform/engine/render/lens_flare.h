@@ -1,7 +1,8 @@
 #pragma once
 // Lens flares: a LensFlare on an object (usually one with a Light) is drawn
 // as a glowing screen sprite at its position by every camera that has an
-// enabled FlareLayer.
+// enabled FlareLayer. Opaque surfaces in front of it hide it (fading as they
+// cover it).
 
 #include "platform/engine/component.h"
 #include "platform/engine/transform.h"

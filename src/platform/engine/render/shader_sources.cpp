@@ -5,19 +5,29 @@
 namespace engine::detail {
 namespace {
 
-std::string header(ShaderKind kind) {
+std::string define(const char* name, int value) {
+    return std::string("#define ") + name + " " + std::to_string(value) + "\n";
+}
+
+std::string header(const ForwardFeatures& f) {
     std::string h = "#version 330 core\n";
-    h += "#define PIXEL_LIGHTS_AT " + std::to_string(kDrawPixelLightsAt) + "\n";
-    h += "#define VERTEX_LIGHTS_AT " + std::to_string(kDrawVertexLightsAt) + "\n";
-    h += "#define DRAW_VECTORS " + std::to_string(kDrawVectors) + "\n";
-    const bool lit =
-        kind == ShaderKind::Lit || kind == ShaderKind::Paint || kind == ShaderKind::Transparent;
-    if (lit)
-        h += "#define LIT 1\n";
-    if (kind == ShaderKind::Paint)
-        h += "#define PAINT 1\n";
-    if (kind == ShaderKind::Additive)
-        h += "#define ADDITIVE 1\n";
+    h += define("PIXEL_LIGHTS_AT", kDrawPixelLightsAt);
+    h += define("VERTEX_LIGHTS_AT", kDrawVertexLightsAt);
+    h += define("DRAW_VECTORS", kDrawVectors);
+    h += define("FOG_MODE", f.fogMode);
+    h += define("PIXEL_LIGHTS", f.lit() ? f.pixelLights : 0);
+    const auto flag = [&](const char* name, bool on) {
+        if (on)
+            h += define(name, 1);
+    };
+    flag("LIT", f.lit());
+    flag("PAINT", f.kind == ShaderKind::Paint);
+    flag("ADDITIVE", f.kind == ShaderKind::Additive);
+    flag("VERTEX_LIGHTS", f.lit() && f.vertexLights);
+    flag("SPOT_LIGHTS", f.lit() && f.spotLights);
+    flag("SPECULAR", f.lit() && f.specular);
+    flag("LIGHTMAP", f.lit() && f.lightmap);
+    flag("MAIN_TEX", f.mainTexture);
     return h;
 }
 
@@ -28,9 +38,9 @@ std::string header(ShaderKind kind) {
 const char* const kLightFunctions = R"(
 // Everything that changes from draw to draw, in one upload (each uniform call
 // between draws costs the software rasteriser a flush):
-//   [0..3] model matrix, [4..6] normal matrix, [7] pixel light count,
-//   vertex light count, baked light on/off, [8] baked light scale and
-//   offset, then three vec4s a light
+//   [0..3] model matrix, [4..6] normal matrix, [7].y vertex light count
+//   (the pixel lights are counted in the program), [8] baked light scale
+//   and offset, then three vec4s a light
 //   (position or sun direction with w = 0; colour times intensity with
 //   w = 1 / range^2; spot axis with w = cos(half angle), -2 for none).
 uniform vec4 uDraw[DRAW_VECTORS];
@@ -45,9 +55,11 @@ vec3 lightDirection(vec4 position, vec4 colour, vec4 spot, vec3 p, out float att
     vec3 l = d * inversesqrt(distance2);
     float fade = clamp(1.0 - distance2 * colour.w, 0.0, 1.0);
     attenuation = fade * fade;
+#ifdef SPOT_LIGHTS
     if (spot.w > -1.5) {
         attenuation *= smoothstep(spot.w, mix(spot.w, 1.0, 0.3), dot(-l, spot.xyz));
     }
+#endif
     return l;
 }
 )";
@@ -61,19 +73,29 @@ uniform mat4 uViewProjection;
 uniform vec4 uMainTexST;
 out vec3 vWorldPos;
 out vec3 vNormal;
+#ifdef MAIN_TEX
 out vec2 vUv;
+#endif
+#ifdef LIGHTMAP
 out vec2 vUv2;
+#endif
+#ifdef VERTEX_LIGHTS
 out vec3 vVertexLight;
+#endif
 
 void main() {
     mat4 model = mat4(uDraw[0], uDraw[1], uDraw[2], uDraw[3]);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
     vNormal = normalize(mat3(uDraw[4].xyz, uDraw[5].xyz, uDraw[6].xyz) * aNormal);
+#ifdef MAIN_TEX
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
+#endif
+#ifdef LIGHTMAP
     vUv2 = aUv2 * uDraw[8].xy + uDraw[8].zw;
+#endif
+#ifdef VERTEX_LIGHTS
     vVertexLight = vec3(0.0);
-#ifdef LIT
     int vertexLights = int(uDraw[7].y);
     for (int k = 0; k < vertexLights; ++k) {
         int at = VERTEX_LIGHTS_AT + 3 * k;
@@ -89,23 +111,27 @@ void main() {
 const char* const kForwardFragmentBody = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
+#ifdef MAIN_TEX
 in vec2 vUv;
+uniform sampler2D uMainTex;
+#endif
+#ifdef LIGHTMAP
 in vec2 vUv2;
+uniform sampler2D uLightmap;
+#endif
+#ifdef VERTEX_LIGHTS
 in vec3 vVertexLight;
+#endif
 out vec4 fragColour;
 uniform vec4 uColour;
 uniform vec4 uEmission;
-uniform sampler2D uMainTex;
-uniform int uHasMainTex;
 uniform vec3 uCameraPosition;
 uniform vec4 uAmbient;
-uniform int uFogMode;      // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec4 uFogParams;   // start, end, density
 uniform vec4 uFogColour;
-#ifdef LIT
+#ifdef SPECULAR
 uniform vec4 uSpecColour;
 uniform float uShininess;
-uniform sampler2D uLightmap;
 #endif
 #ifdef PAINT
 uniform samplerCube uCube;
@@ -114,38 +140,57 @@ uniform vec4 uReflectColour;
 
 // 1 where there is no fog, 0 where only fog shows.
 float fogVisibility(float distance) {
-    if (uFogMode == 1) return clamp((uFogParams.y - distance) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
-    if (uFogMode == 2) return exp(-uFogParams.z * distance);
-    if (uFogMode == 3) {
-        float f = uFogParams.z * distance;
-        return exp(-f * f);
-    }
+#if FOG_MODE == 1
+    return clamp((uFogParams.y - distance) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 2
+    return exp(-uFogParams.z * distance);
+#elif FOG_MODE == 3
+    float f = uFogParams.z * distance;
+    return exp(-f * f);
+#else
     return 1.0;
+#endif
 }
 
 void main() {
-    // Most surfaces are plain colours: skip the texture fetch for them.
-    vec4 albedo = uHasMainTex == 1 ? uColour * texture(uMainTex, vUv) : uColour;
+#ifdef MAIN_TEX
+    vec4 albedo = uColour * texture(uMainTex, vUv);
+#else
+    vec4 albedo = uColour;
+#endif
     vec3 colour = albedo.rgb;
 #ifdef LIT
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPosition - vWorldPos);
-    vec3 diffuse = uAmbient.rgb + vVertexLight;
-    if (uDraw[7].z > 0.5) diffuse += texture(uLightmap, vUv2).rgb;
+    vec3 diffuse = uAmbient.rgb;
+#ifdef VERTEX_LIGHTS
+    diffuse += vVertexLight;
+#endif
+#ifdef LIGHTMAP
+    diffuse += texture(uLightmap, vUv2).rgb;
+#endif
+#ifdef SPECULAR
     vec3 specular = vec3(0.0);
-    int pixelLights = int(uDraw[7].x);
-    for (int k = 0; k < pixelLights; ++k) {
+#endif
+    // A constant count: the compiler unrolls the loop.
+    for (int k = 0; k < PIXEL_LIGHTS; ++k) {
         int at = PIXEL_LIGHTS_AT + 3 * k;
         float attenuation;
         vec3 l = lightDirection(uDraw[at], uDraw[at + 1], uDraw[at + 2], vWorldPos, attenuation);
         vec3 light = uDraw[at + 1].rgb * attenuation;
         float nl = max(dot(n, l), 0.0);
         diffuse += light * nl;
-        if (uShininess > 0.0 && nl > 0.0) {
+#ifdef SPECULAR
+        if (nl > 0.0) {
             specular += light * pow(max(dot(n, normalize(l + v)), 0.0), uShininess);
         }
+#endif
     }
+#ifdef SPECULAR
     colour = albedo.rgb * diffuse + specular * uSpecColour.rgb;
+#else
+    colour = albedo.rgb * diffuse;
+#endif
 #ifdef PAINT
     float facing = 1.0 - max(dot(n, v), 0.0);
     float fresnel = 0.3 + 0.7 * facing * facing * facing;
@@ -164,12 +209,22 @@ void main() {
 
 }  // namespace
 
-std::string forwardVertexSource(ShaderKind kind) {
-    return header(kind) + kLightFunctions + kForwardVertexBody;
+std::uint32_t ForwardFeatures::key() const {
+    static_assert(QualitySettings::kMaxPixelLights < 16, "the pixel light count has 4 bits");
+    std::uint32_t k = static_cast<std::uint32_t>(kind);
+    k = (k << 2) | static_cast<std::uint32_t>(fogMode);
+    k = (k << 4) | static_cast<std::uint32_t>(pixelLights);
+    for (const bool flag : {vertexLights, spotLights, mainTexture, lightmap, specular})
+        k = (k << 1) | (flag ? 1u : 0u);
+    return k;
 }
 
-std::string forwardFragmentSource(ShaderKind kind) {
-    return header(kind) + kLightFunctions + kForwardFragmentBody;
+std::string forwardVertexSource(const ForwardFeatures& features) {
+    return header(features) + kLightFunctions + kForwardVertexBody;
+}
+
+std::string forwardFragmentSource(const ForwardFeatures& features) {
+    return header(features) + kLightFunctions + kForwardFragmentBody;
 }
 
 const char* const kSkyVertex = R"(#version 330 core

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the renderer: the GLSL of the built-in programs.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/render/material.h"
@@ -15,9 +16,29 @@ constexpr int kDrawPixelLightsAt = 9;
 constexpr int kDrawVertexLightsAt = kDrawPixelLightsAt + 3 * QualitySettings::kMaxPixelLights;
 constexpr int kDrawVectors = kDrawVertexLightsAt + 3 * kMaxVertexLights;
 
-// The forward program of one shader kind (vertex, fragment).
-std::string forwardVertexSource(ShaderKind kind);
-std::string forwardFragmentSource(ShaderKind kind);
+// What one forward program is made for. Everything that stays the same over
+// a draw is compiled in rather than branched on: the software rasteriser
+// pays for every branch and every unused input on each pixel.
+struct ForwardFeatures {
+    ShaderKind kind = ShaderKind::Lit;
+    int fogMode = 0;            // 0 none, 1 linear, 2 exponential, 3 exponential squared
+    int pixelLights = 0;        // lit kinds: per-pixel lights, 0..kMaxPixelLights
+    bool vertexLights = false;  // lit kinds: some per-vertex lights (counted per draw)
+    bool spotLights = false;    // lit kinds: a chosen light is a spot
+    bool mainTexture = false;
+    bool lightmap = false;  // lit kinds: baked light
+    bool specular = false;  // lit kinds: shininess above 0
+
+    bool lit() const {
+        return kind == ShaderKind::Lit || kind == ShaderKind::Paint ||
+               kind == ShaderKind::Transparent;
+    }
+    // Unique per set of features; orders by kind first.
+    std::uint32_t key() const;
+};
+
+std::string forwardVertexSource(const ForwardFeatures& features);
+std::string forwardFragmentSource(const ForwardFeatures& features);
 
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;

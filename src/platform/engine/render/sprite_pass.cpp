@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -90,7 +93,34 @@ void SpritePass::drawGlows(const CameraView& view, const Renderer& scene, Render
     flush(view.viewProjection, true, stats);
 }
 
-void SpritePass::drawFlares(const CameraView& view, const Renderer& scene, RenderStats& stats) {
+float SpritePass::flareVisibility(const CameraView& view, glm::ivec2 origin, glm::ivec2 pixel,
+                                  float flareDepth) {
+    const glm::ivec2 low = glm::max(pixel - kFlareProbeRadius, glm::ivec2(0));
+    const glm::ivec2 high =
+        glm::min(pixel + kFlareProbeRadius, glm::ivec2(view.width - 1, view.height - 1));
+    const glm::ivec2 size = high - low + 1;
+    if (size.x <= 0 || size.y <= 0)
+        return 0.0f;
+    float depths[kFlareProbeSide * kFlareProbeSide];
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(origin.x + low.x, origin.y + low.y, size.x, size.y, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 depths);
+    const Mat4 inverseProjection = glm::inverse(view.projection);
+    int open = 0;
+    const int samples = size.x * size.y;
+    for (int i = 0; i < samples; ++i) {
+        if (depths[i] >= 1.0f) {  // nothing drawn there
+            ++open;
+            continue;
+        }
+        const Vec4 p = inverseProjection * Vec4(0.0f, 0.0f, depths[i] * 2.0f - 1.0f, 1.0f);
+        open += std::abs(p.z / p.w) >= flareDepth - kFlareOccluderMargin;
+    }
+    return static_cast<float>(open) / static_cast<float>(samples);
+}
+
+void SpritePass::drawFlares(const CameraView& view, glm::ivec2 origin, const Renderer& scene,
+                            RenderStats& stats) {
     const Camera& camera = *view.camera;
     const FlareLayer* layer = camera.getComponent<FlareLayer>();
     if (!layer || !layer->isActiveAndEnabled())
@@ -102,11 +132,16 @@ void SpritePass::drawFlares(const CameraView& view, const Renderer& scene, Rende
         if (v.z <= camera.nearClip() || v.x < 0.0f || v.x > 1.0f || v.y < 0.0f || v.y > 1.0f)
             continue;
         const Vec3 centre(v.x * view.width, v.y * view.height, 0.0f);
+        // Surfaces in front of the flare hide it, partly near their edges.
+        const float visible = flareVisibility(view, origin, glm::ivec2(centre), v.z);
+        if (visible <= 0.0f)
+            continue;
         const float half = flare->brightness() * view.height * 0.1f;
         // Fades out towards the edges of the view, as lens flares do.
         const float edge = std::min({v.x, 1.0f - v.x, v.y, 1.0f - v.y}) * 2.0f;
-        quad(centre, Vec3(half, 0, 0), Vec3(0, half, 0),
-             Vec4(Vec3(flare->colour()), flare->colour().a * std::min(edge * 2.0f, 1.0f)));
+        quad(
+            centre, Vec3(half, 0, 0), Vec3(0, half, 0),
+            Vec4(Vec3(flare->colour()), flare->colour().a * std::min(edge * 2.0f, 1.0f) * visible));
     }
     const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(view.width), 0.0f,
                                    static_cast<float>(view.height), -1.0f, 1.0f);
