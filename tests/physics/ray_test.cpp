@@ -116,6 +116,19 @@ TEST_F(RayTest, MovedAndSwitchedOffCollidersAreSeenAtOnce) {
     EXPECT_EQ(firstHit(), "Wall");
 }
 
+TEST_F(RayTest, RepeatedRaysSeeALayerChangeBetweenThem) {
+    const engine::LayerMask traffic = engine::Layers::mask({"TrafficCar"});
+    engine::RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0, 1, 0}, {0, 0, 1}, 50, traffic, hit));
+    EXPECT_EQ(hit.collider->sceneObject().name(), "Chassis");
+    engine.findObject("Wall")->setLayer(kTraffic);
+    ASSERT_TRUE(world().raycast({0, 1, 0}, {0, 0, 1}, 50, traffic, hit));
+    EXPECT_EQ(hit.collider->sceneObject().name(), "Wall");
+    engine.findObject("Wall")->setLayer(0);
+    ASSERT_TRUE(world().raycast({0, 1, 0}, {0, 0, 1}, 50, traffic, hit));
+    EXPECT_EQ(hit.collider->sceneObject().name(), "Chassis");
+}
+
 TEST_F(RayTest, BadDirectionIsAnError) {
     engine::RaycastHit hit;
     EXPECT_THROW(world().raycast({0, 0, 0}, {0, 0, 0}, 10, engine::kAllLayers, hit),
