@@ -38,7 +38,11 @@ void SceneObject::setActive(bool active) {
 }
 
 void SceneObject::setLayer(int layer) {
-    layer_ = std::clamp(layer, 0, 31);
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped == layer_)
+        return;
+    layer_ = clamped;
+    detail::noteLayerChange();
 }
 
 void SceneObject::attach(std::unique_ptr<Component> component) {
