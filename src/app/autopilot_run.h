@@ -1,0 +1,34 @@
+#pragma once
+// The headless autopilot run: the highway at a fixed frame time with the
+// autopilot driving, to the end of the run and its results board.
+
+#include <iosfwd>
+#include <vector>
+
+#include "content/results_board.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+struct AutopilotRun {
+    static constexpr float kFrameSeconds = 0.02f;
+    static constexpr int kFullRunFrames = 15000;  // five minutes of game time
+
+    bool crashed = false;  // the run ended by itself, not by the frame limit
+    int frames = 0;
+    double wallSeconds = 0.0;
+    std::vector<content::BoardLine> board;
+};
+
+// Loads the highway (build index 1) with the autopilot in the car and runs up
+// to `frames` frames (0: a full run); a run still going then ends as if the
+// car had stopped, so that the board always shows. The game started already
+// (app::startGame).
+AutopilotRun runAutopilot(engine::Engine& engine, int frames);
+
+void printResults(std::ostream& out, const AutopilotRun& run);
+
+}  // namespace app

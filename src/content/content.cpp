@@ -1,0 +1,27 @@
+#include "content/content.h"
+
+#include "content/effect_templates.h"
+#include "content/highway_scene.h"
+#include "content/player_cars.h"
+#include "content/sound_bank.h"
+#include "content/start_screen.h"
+#include "content/traffic_cars.h"
+#include "gameplay/settings/game_layers.h"
+#include "platform/engine/runtime.h"
+
+namespace content {
+
+void registerContent() {
+    gameplay::registerGameLayers();
+    registerSounds();
+    registerEffectTemplates();
+    registerPlayerCars();
+    registerTrafficCars();
+}
+
+void registerScenes(engine::Engine& engine) {
+    engine.addScene("Start", buildStartScreen);
+    engine.addStagedScene("Highway Day", buildHighwayDay);
+}
+
+}  // namespace content

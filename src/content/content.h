@@ -1,0 +1,22 @@
+#pragma once
+// The game's authored content: templates, sounds and scenes, registered at
+// start-up.
+
+namespace engine {
+class Engine;
+}
+
+namespace content {
+
+inline constexpr int kStartScene = 0;
+inline constexpr int kHighwayDayScene = 1;
+
+// Names the game's layers and registers every sound clip and template the
+// settings records and the run look up, in the running engine. The settings
+// records must be loaded first (gameplay::loadAllSettings).
+void registerContent();
+
+// The build list: 0 the start screen, 1 "Highway Day".
+void registerScenes(engine::Engine& engine);
+
+}  // namespace content

@@ -1,0 +1,120 @@
+#include "content/effect_templates.h"
+
+#include <memory>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/car_looks.h"
+#include "content/effect_parts.h"
+#include "content/palette.h"
+#include "content/sound_bank.h"
+#include "effects/scenery/vx_viewport.h"
+#include "gameplay/settings/vx_corvane_properties.h"
+#include "platform/engine/animation.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/render.h"
+#include "platform/engine/ui.h"
+#include "platform/vehicle.h"
+
+namespace content {
+
+namespace {
+
+engine::Scene& templates() {
+    return engine::runtime().templates();
+}
+
+// "+ 250" popping up beside the car: grows past its size, settles, drifts up and fades.
+void nearMissLabel() {
+    engine::SceneObject& label = templates().createObject(kNearMissLabel);
+    auto& rect = label.addComponent<engine::RectTransform>();
+    rect.sizeDelta = {220.0f, 48.0f};
+    auto& text = label.addComponent<engine::Text>();
+    text.text = "+ 0";
+    text.fontSize = 34.0f;
+    text.bold = true;
+    text.alignment = engine::TextAlign::MiddleCenter;
+    text.colour = {1.0f, 0.85f, 0.2f, 1.0f};
+    text.raycastTarget = false;
+    label.addComponent<effects::VX_Viewport>();
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->scale = {{0.0f, glm::vec3(0.4f)}, {0.12f, glm::vec3(1.25f)}, {0.25f, glm::vec3(1.0f)}};
+    clip->colour = {{0.0f, {1.0f, 0.85f, 0.2f, 1.0f}},
+                    {0.7f, {1.0f, 0.85f, 0.2f, 1.0f}},
+                    {1.1f, {1.0f, 0.85f, 0.2f, 0.0f}}};
+    clip->anchoredPosition = {{0.0f, {0.0f, 0.0f}}, {1.1f, {0.0f, 60.0f}}};
+    label.addComponent<engine::Animator>().clip = clip;
+}
+
+void explosion() {
+    const auto& settings = gameplay::VX_CorvaneProperties::Instance();
+    engine::SceneObject& blast = templates().createObject(settings.explosionEffect.name());
+    auto& light = blast.addComponent<engine::Light>();
+    light.setType(engine::LightType::Point);
+    light.setColour({1.0f, 0.55f, 0.15f, 1.0f});
+    light.setRange(30.0f);
+    light.setIntensity(0.0f);
+    blast.addComponent<FlashAndFade>();
+    auto& boom = blast.addComponent<engine::AudioSource>();
+    boom.clip = engine::assets<engine::AudioClip>().find(std::string(kExplosionClip));
+    boom.spatial = true;
+    boom.minDistance = 10.0f;
+    boom.maxDistance = 300.0f;
+}
+
+engine::Light& beacon(engine::SceneObject& parent, const char* name, glm::vec3 at,
+                      glm::vec4 colour) {
+    engine::SceneObject& object = templates().createObject(name, &parent.transform());
+    object.transform().setLocalPosition(at);
+    auto& light = object.addComponent<engine::Light>();
+    light.setType(engine::LightType::Point);
+    light.setColour(colour);
+    light.setRange(8.0f);
+    light.setIntensity(0.0f);
+    light.setGlowSize(0.8f);
+    return light;
+}
+
+// A light bar for the roof: red on the left, blue on the right, flashing in turn.
+void siren() {
+    const auto& settings = gameplay::VX_CorvaneProperties::Instance();
+    engine::SceneObject& bar = templates().createObject(settings.attachableSiren.name());
+    const glm::vec4 red(1.0f, 0.08f, 0.05f, 1.0f);
+    const glm::vec4 blue(0.1f, 0.3f, 1.0f, 1.0f);
+    engine::MeshBuilder look;
+    look.add(*engine::makeBevelledBox({1.1f, 0.08f, 0.26f}, 0.03f), glm::mat4(1.0f),
+             litMaterial("Siren Base", glm::vec4(0.1f, 0.1f, 0.11f, 1.0f), 20.0f));
+    look.add(*engine::makeBevelledBox({0.46f, 0.1f, 0.22f}, 0.03f), placedAt({-0.26f, 0.09f, 0.0f}),
+             glowMaterial("Siren Red", red * 0.8f));
+    look.add(*engine::makeBevelledBox({0.46f, 0.1f, 0.22f}, 0.03f), placedAt({0.26f, 0.09f, 0.0f}),
+             glowMaterial("Siren Blue", blue * 0.8f));
+    attachParts(bar, look.build("Siren"));
+    beacon(bar, "Siren Light Red", {-0.26f, 0.12f, 0.0f}, red);
+    beacon(bar, "Siren Light Blue", {0.26f, 0.12f, 0.0f}, blue);
+    bar.addComponent<BeaconBlinker>();
+}
+
+// A red streak behind a brake light (whose +z points backwards).
+void tailLightTrail() {
+    const auto& settings = gameplay::VX_CorvaneProperties::Instance();
+    engine::SceneObject& trail = templates().createObject(settings.tailLightTrails.name());
+    auto material = std::make_shared<engine::Material>(engine::ShaderKind::Additive,
+                                                       glm::vec4(0.45f, 0.03f, 0.01f, 0.5f));
+    material->setName("Tail Light Trail");
+    engine::MeshBuilder look;
+    look.add(*engine::makeBox({0.07f, 0.04f, 1.0f}), placedAt({0.0f, 0.0f, 0.5f}), material);
+    attachParts(trail, look.build("Tail Light Trail"));
+    trail.addComponent<SpeedStreak>();
+    vehicle::VehicleSettings::instance().tailLightTrails = &trail;
+}
+
+}  // namespace
+
+void registerEffectTemplates() {
+    nearMissLabel();
+    explosion();
+    siren();
+    tailLightTrail();
+}
+
+}  // namespace content

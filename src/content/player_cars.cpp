@@ -1,0 +1,268 @@
+#include "content/player_cars.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/constants.hpp>
+
+#include "content/car_looks.h"
+#include "content/highway_car.h"
+#include "content/palette.h"
+#include "content/rolling_start.h"
+#include "content/sound_bank.h"
+#include "gameplay/run/vx_bomb.h"
+#include "gameplay/run/vx_player_handler.h"
+#include "gameplay/settings/game_layers.h"
+#include "gameplay/settings/vx_player_cars.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/physics.h"
+#include "platform/vehicle.h"
+
+namespace content {
+
+namespace {
+
+struct CarLook {
+    BodyStyle style;
+    glm::vec4 paint, accent, rim;
+    float mass;
+};
+
+// Catalog order: cheap to dear.
+CarLook lookFor(std::size_t index) {
+    const glm::vec4 silver(0.75f, 0.76f, 0.78f, 1.0f);
+    const glm::vec4 black(0.05f, 0.05f, 0.06f, 1.0f);
+    const glm::vec4 white(0.92f, 0.92f, 0.9f, 1.0f);
+    const glm::vec4 gold(0.8f, 0.62f, 0.25f, 1.0f);
+    std::array<CarLook, 6> looks{};
+    // A hatchback: short, upright tail.
+    looks[0].style = {.body = {1.72f, 0.6f, 3.9f},
+                      .cabinLength = 2.25f,
+                      .cabinHeight = 0.58f,
+                      .cabinZ = -0.38f,
+                      .frontRake = 0.62f,
+                      .rearRake = 0.14f,
+                      .wheelRadius = 0.32f,
+                      .wheelBase = 2.45f};
+    looks[0].paint = {0.95f, 0.7f, 0.08f, 1.0f};
+    looks[0].accent = black;
+    looks[0].rim = silver;
+    looks[0].mass = 1150.0f;
+    // A saloon.
+    looks[1].style = {.body = {1.8f, 0.6f, 4.45f},
+                      .cabinLength = 2.35f,
+                      .cabinHeight = 0.56f,
+                      .cabinZ = -0.2f,
+                      .frontRake = 0.62f,
+                      .rearRake = 0.5f,
+                      .wheelBase = 2.7f};
+    looks[1].paint = {0.08f, 0.5f, 0.58f, 1.0f};
+    looks[1].accent = black;
+    looks[1].rim = silver;
+    looks[1].mass = 1300.0f;
+    // A coupe with a wing.
+    looks[2].style = {.body = {1.82f, 0.55f, 4.3f},
+                      .cabinLength = 1.95f,
+                      .cabinHeight = 0.48f,
+                      .cabinZ = -0.3f,
+                      .frontRake = 0.66f,
+                      .rearRake = 0.62f,
+                      .wheelRadius = 0.34f,
+                      .wheelBase = 2.6f,
+                      .spoilerHeight = 0.22f};
+    looks[2].paint = {0.8f, 0.07f, 0.05f, 1.0f};
+    looks[2].accent = black;
+    looks[2].rim = black;
+    looks[2].mass = 1280.0f;
+    // A long-nosed muscle car with a stripe.
+    looks[3].style = {.body = {1.9f, 0.62f, 4.75f},
+                      .cabinLength = 2.0f,
+                      .cabinHeight = 0.5f,
+                      .cabinZ = -0.5f,
+                      .frontRake = 0.6f,
+                      .rearRake = 0.55f,
+                      .wheelRadius = 0.36f,
+                      .wheelWidth = 0.28f,
+                      .wheelBase = 2.85f,
+                      .stripe = true};
+    looks[3].paint = {0.07f, 0.14f, 0.45f, 1.0f};
+    looks[3].accent = white;
+    looks[3].rim = silver;
+    looks[3].mass = 1450.0f;
+    // A grand tourer.
+    looks[4].style = {.body = {1.95f, 0.56f, 4.8f},
+                      .cabinLength = 2.15f,
+                      .cabinHeight = 0.47f,
+                      .cabinZ = -0.32f,
+                      .frontRake = 0.72f,
+                      .rearRake = 0.7f,
+                      .wheelRadius = 0.36f,
+                      .wheelWidth = 0.28f,
+                      .wheelBase = 2.9f};
+    looks[4].paint = {0.6f, 0.62f, 0.66f, 1.0f};
+    looks[4].accent = black;
+    looks[4].rim = gold;
+    looks[4].mass = 1500.0f;
+    // A low, wide supercar with a tall wing.
+    looks[5].style = {.body = {2.0f, 0.48f, 4.6f},
+                      .clearance = 0.2f,
+                      .cabinLength = 1.85f,
+                      .cabinHeight = 0.42f,
+                      .cabinZ = -0.12f,
+                      .frontRake = 0.78f,
+                      .rearRake = 0.72f,
+                      .wheelRadius = 0.35f,
+                      .wheelWidth = 0.3f,
+                      .wheelBase = 2.75f,
+                      .spoilerHeight = 0.3f,
+                      .stripe = true};
+    looks[5].paint = {1.0f, 0.4f, 0.04f, 1.0f};
+    looks[5].accent = black;
+    looks[5].rim = black;
+    looks[5].mass = 1380.0f;
+    return looks[index % looks.size()];
+}
+
+// The courier van of the bomb mode.
+CarLook courierLook() {
+    CarLook look;
+    look.style = {.body = {1.95f, 0.85f, 4.9f},
+                  .clearance = 0.3f,
+                  .cabinLength = 3.7f,
+                  .cabinHeight = 0.85f,
+                  .cabinZ = -0.5f,
+                  .frontRake = 0.75f,
+                  .rearRake = 0.05f,
+                  .cabinInset = 0.1f,
+                  .wheelRadius = 0.36f,
+                  .wheelBase = 3.0f,
+                  .stripe = true};
+    look.paint = {0.92f, 0.92f, 0.9f, 1.0f};
+    look.accent = {0.85f, 0.1f, 0.08f, 1.0f};
+    look.rim = {0.4f, 0.4f, 0.42f, 1.0f};
+    look.mass = 1700.0f;
+    return look;
+}
+
+struct Stats {
+    float maxSpeed = 180.0f;  // km/h
+    float handling = 55.0f;   // 0..100
+    float braking = 50.0f;    // 0..100
+};
+
+void setLayerBelow(engine::SceneObject& object, int layer) {
+    object.setLayer(layer);
+    for (const auto& child : object.children())
+        setLayerBelow(*child, layer);
+}
+
+void placeLamp(engine::SceneObject& car, const char* name, glm::vec3 at, float glow) {
+    engine::Transform* lamp = car.transform().find(name);
+    if (!lamp)
+        return;
+    lamp->setLocalPosition(at);
+    if (auto* light = lamp->sceneObject().getComponent<engine::Light>())
+        light->setGlowSize(glow);
+}
+
+// Engine, gearbox, brakes and steering from the catalog's figures.
+void tune(HighwayCar& car, const Stats& stats, float wheelRadius) {
+    car.maxSpeed = stats.maxSpeed;
+    const float speedShare = std::clamp((stats.maxSpeed - 170.0f) / 130.0f, 0.0f, 1.0f);
+    const float torque = 0.95f + 0.8f * speedShare;
+    std::vector<vehicle::TorquePoint> points;
+    for (const auto& point : car.engineSettings.curve.points())
+        points.push_back({point.rpm, point.torque * torque});
+    car.engineSettings.curve = vehicle::TorqueCurve(points);
+    // Top gear just reaches the rev limit a little above top speed.
+    const float wheelRpm =
+        stats.maxSpeed * 1.08f / 3.6f / (glm::two_pi<float>() * wheelRadius) * 60.0f;
+    const float topRatio = car.gearboxSettings.ratios.back();
+    car.gearboxSettings.finalDrive = std::clamp(6800.0f / (topRatio * wheelRpm), 2.8f, 5.6f);
+    car.brakeTorque = 1800.0f + 22.0f * stats.braking;
+    car.laneChangeSpeed = 4.5f + 0.055f * stats.handling;
+    car.headingResponse = 5.0f + 0.04f * stats.handling;
+    car.highSpeedSteerAngle = 3.0f + 0.03f * stats.handling;
+    car.steerAngle = 32.0f;
+    car.highSpeedSteerAngleAtSpeed = 90.0f;
+    car.engineClip = engine::assets<engine::AudioClip>().find(std::string(kEngineLoopClip));
+    car.hornClip = engine::assets<engine::AudioClip>().find(std::string(kHornClip));
+    car.groundLayers = engine::layerBit(*gameplay::gameLayerIndex("Road"));
+}
+
+engine::SceneObject& buildCar(const std::string& name, const CarLook& look, const Stats& stats) {
+    engine::SceneObject& car = engine::runtime().templates().createObject(name);
+    const BodyStyle& s = look.style;
+    vehicle::CarLayout layout;
+    layout.mass = look.mass;
+    layout.bodySize = {s.body.x, s.body.y + s.cabinHeight * 0.85f, s.body.z};
+    layout.groundClearance = s.clearance;
+    layout.wheelBase = s.wheelBase;
+    layout.track = s.track();
+    layout.wheelRadius = s.wheelRadius;
+    layout.centerOfMassHeight = s.clearance + 0.15f;
+    auto& controller = vehicle::assembleCar<HighwayCar>(car, layout);
+    tune(controller, stats, s.wheelRadius);
+
+    const LookMaterials materials = lookMaterials(look.paint, look.accent, look.rim);
+    engine::MeshBuilder body;
+    addCarBody(body, s, materials);
+    attachParts(*controller.chassis, body.build(name));
+    const auto wheel = wheelParts(s, materials);
+    for (const auto& model : controller.wheelModels)
+        attachParts(*model, wheel);
+
+    const float lampY = s.clearance + s.body.y * 0.68f;
+    const float lampX = s.body.x * 0.5f - 0.28f;
+    const float nose = s.body.z * 0.5f + 0.05f;
+    placeLamp(car, "Headlight L", {-lampX, lampY, nose}, 0.5f);
+    placeLamp(car, "Headlight R", {lampX, lampY, nose}, 0.5f);
+    placeLamp(car, "Brakelight L", {-lampX, lampY, -nose}, 0.42f);
+    placeLamp(car, "Brakelight R", {lampX, lampY, -nose}, 0.42f);
+
+    setLayerBelow(car, *gameplay::gameLayerIndex("Player"));
+    car.addComponent<gameplay::VX_PlayerHandler>();
+    car.addComponent<RollingStart>();
+    return car;
+}
+
+// The bomb on the courier's roof: its case, the blinking lamp that VX_Bomb finds.
+void addBomb(engine::SceneObject& car, const BodyStyle& s) {
+    engine::Scene& templates = *car.scene();
+    engine::SceneObject& bomb = templates.createObject("Bomb", &car.transform());
+    bomb.transform().setLocalPosition({0.0f, s.height() + 0.12f, -0.6f});
+    bomb.addComponent<gameplay::VX_Bomb>();
+    engine::MeshBuilder look;
+    look.add(*engine::makeBevelledBox({0.7f, 0.24f, 0.5f}, 0.05f), glm::mat4(1.0f),
+             litMaterial("Bomb Case", glm::vec4(0.12f, 0.13f, 0.12f, 1.0f), 20.0f));
+    look.add(*engine::makeCylinder(0.06f, 0.08f, 8), placedAt({0.0f, 0.15f, 0.0f}),
+             glowMaterial("Bomb Lens", glm::vec4(0.5f, 0.05f, 0.03f, 1.0f)));
+    attachParts(bomb, look.build("Bomb"));
+    engine::SceneObject& lampObject = templates.createObject("Bomb Light", &bomb.transform());
+    lampObject.transform().setLocalPosition({0.0f, 0.22f, 0.0f});
+    auto& lamp = lampObject.addComponent<engine::Light>();
+    lamp.setType(engine::LightType::Point);
+    lamp.setColour({1.0f, 0.12f, 0.05f, 1.0f});
+    lamp.setRange(6.0f);
+    lamp.setIntensity(0.0f);
+    lamp.setGlowSize(0.9f);
+}
+
+}  // namespace
+
+void registerPlayerCars() {
+    const auto& catalog = gameplay::VX_PlayerCars::Instance();
+    for (std::size_t i = 0; i < catalog.cars.size(); ++i) {
+        const gameplay::Cars& entry = catalog.cars[i];
+        buildCar(entry.playerCar.name(), lookFor(i),
+                 {entry.maxSpeed, entry.maxHandling, entry.maxBraking});
+    }
+    const CarLook courier = courierLook();
+    engine::SceneObject& van =
+        buildCar(catalog.bombedVehicleForBombMode.name(), courier, {170.0f, 50.0f, 55.0f});
+    addBomb(van, courier.style);
+}
+
+}  // namespace content

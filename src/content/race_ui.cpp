@@ -1,0 +1,268 @@
+#include "content/race_ui.h"
+
+#include <cmath>
+#include <string>
+
+#include "gameplay/run/ui_dashboard_display.h"
+#include "gameplay/run/vx_gameplay_handler.h"
+#include "gameplay/run/vx_scoreboard.h"
+#include "menus/motion/vx_button_slide_animation.h"
+#include "menus/motion/vx_button_sound.h"
+#include "menus/motion/vx_count_animation.h"
+#include "platform/engine/input.h"
+#include "platform/engine/ui.h"
+
+namespace content {
+
+namespace {
+
+using engine::TextAlign;
+using glm::vec2;
+using glm::vec4;
+
+const vec4 kPanel(0.04f, 0.05f, 0.07f, 0.62f);
+const vec4 kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+const vec4 kSoft(0.75f, 0.8f, 0.86f, 1.0f);
+const vec4 kGold(1.0f, 0.8f, 0.25f, 1.0f);
+
+engine::Text& text(engine::SceneObject& parent, const std::string& name, const std::string& value,
+                   float size, TextAlign align, vec4 colour, bool bold = false) {
+    engine::Text& t = engine::createText(parent, name, value, size);
+    t.alignment = align;
+    t.colour = colour;
+    t.bold = bold;
+    t.raycastTarget = false;
+    return t;
+}
+
+engine::RectTransform& rectOf(engine::Component& c) {
+    return *c.getComponent<engine::RectTransform>();
+}
+
+// A dark panel anchored at a point of the screen.
+engine::Image& panel(engine::SceneObject& parent, const std::string& name, vec2 anchor, vec2 size,
+                     vec2 offset) {
+    engine::Image& image = engine::createImage(parent, name, kPanel);
+    image.raycastTarget = false;
+    auto& rect = rectOf(image);
+    rect.anchorAt(anchor, size);
+    rect.anchoredPosition = offset;
+    return image;
+}
+
+// A caption over a number, filling the panel.
+engine::Text& readout(engine::Image& box, const std::string& name, const std::string& caption,
+                      float numberSize) {
+    engine::Text& label = text(box.sceneObject(), name + " Caption", caption, 14.0f,
+                               TextAlign::UpperLeft, kSoft, true);
+    rectOf(label).stretch();
+    rectOf(label).sizeDelta = {-20.0f, -10.0f};
+    engine::Text& number =
+        text(box.sceneObject(), name, "0", numberSize, TextAlign::LowerRight, kWhite, true);
+    rectOf(number).stretch();
+    rectOf(number).sizeDelta = {-20.0f, -8.0f};
+    return number;
+}
+
+void buildDashboard(engine::Canvas& canvas) {
+    engine::SceneObject& root = canvas.sceneObject();
+    auto& dashboard = root.addComponent<gameplay::UIDashboardDisplay>();
+
+    dashboard.score =
+        &readout(panel(root, "Score Panel", {0.0f, 1.0f}, {230.0f, 64.0f}, {24.0f, -20.0f}),
+                 "Score", "SCORE", 34.0f);
+    dashboard.distance =
+        &readout(panel(root, "Distance Panel", {0.5f, 1.0f}, {170.0f, 54.0f}, {0.0f, -20.0f}),
+                 "Distance", "KM", 28.0f);
+    dashboard.speed =
+        &readout(panel(root, "Speed Panel", {1.0f, 0.0f}, {210.0f, 84.0f}, {-24.0f, 24.0f}),
+                 "Speed", "KM/H", 52.0f);
+
+    // The streak panels slide in from the sides while they count.
+    dashboard.combo =
+        &readout(panel(root, "Combo Panel", {0.0f, 0.5f}, {200.0f, 58.0f}, {24.0f, 80.0f}), "Combo",
+                 "COMBO", 30.0f);
+    dashboard.oppositeDirection =
+        &readout(panel(root, "Opposite Panel", {0.0f, 0.5f}, {200.0f, 58.0f}, {24.0f, 10.0f}),
+                 "Opposite Direction", "WRONG WAY", 30.0f);
+    dashboard.highSpeed =
+        &readout(panel(root, "High Speed Panel", {1.0f, 0.5f}, {200.0f, 58.0f}, {-24.0f, 80.0f}),
+                 "High Speed", "HIGH SPEED", 30.0f);
+    dashboard.timeLeft =
+        &readout(panel(root, "Time Panel", {0.5f, 1.0f}, {170.0f, 54.0f}, {0.0f, -84.0f}),
+                 "Time Left", "TIME", 28.0f);
+    for (auto* number : {dashboard.combo.get(), dashboard.oppositeDirection.get(),
+                         dashboard.highSpeed.get(), dashboard.timeLeft.get()}) {
+        number->colour = kGold;
+    }
+
+    engine::Slider& bomb = engine::createSlider(root, "Bomb Health");
+    bomb.interactable = false;
+    auto& bombRect = rectOf(bomb);
+    bombRect.anchorAt({0.5f, 1.0f}, {320.0f, 22.0f});
+    bombRect.anchoredPosition = {0.0f, -150.0f};
+    bomb.setValue(1.0f);
+    dashboard.bombSlider = &bomb;
+    if (auto* fill = bomb.fillRect.get())
+        fill->getComponent<engine::Image>()->colour = {0.95f, 0.2f, 0.1f, 1.0f};
+
+    engine::Text& countdown =
+        text(root, "Countdown", "", 96.0f, TextAlign::MiddleCenter, kWhite, true);
+    rectOf(countdown).anchorAt({0.5f, 0.62f}, {600.0f, 140.0f});
+    auto& countdownLabel = countdown.sceneObject().addComponent<CountdownLabel>();
+
+    engine::Text& hint =
+        text(root, "Controls Hint",
+             "Arrows / WASD: drive and change lanes    Space: handbrake    Shift: boost", 16.0f,
+             TextAlign::MiddleCenter, kSoft);
+    rectOf(hint).anchorAt({0.5f, 0.0f}, {900.0f, 30.0f});
+    rectOf(hint).anchoredPosition = {0.0f, 20.0f};
+    countdownLabel.hint = &hint.sceneObject();
+}
+
+// One line of the board: its caption, the number and, for the totals that
+// pay, the money they made.
+engine::SceneObject& boardLine(engine::SceneObject& board, const std::string& caption, float y,
+                               engine::Ref<menus::VX_ButtonSlideAnimation>& previous) {
+    engine::RectTransform& line = engine::createElement(board, caption + " Line");
+    line.sizeDelta = {560.0f, 40.0f};
+    line.anchoredPosition = {0.0f, y};
+    auto& slide = line.sceneObject().addComponent<menus::VX_ButtonSlideAnimation>();
+    slide.playWhenThisEnds = previous;
+    previous = &slide;
+    engine::Text& label = text(line.sceneObject(), caption + " Caption", caption, 22.0f,
+                               TextAlign::MiddleLeft, kSoft);
+    rectOf(label).stretch();
+    return line.sceneObject();
+}
+
+engine::Text& lineNumber(engine::SceneObject& line, const std::string& name, bool counts,
+                         float right = 0.0f) {
+    engine::Text& number = text(line, name, "0", 24.0f, TextAlign::MiddleRight, kWhite, true);
+    auto& rect = rectOf(number);
+    rect.stretch();
+    rect.anchoredPosition = {-right, 0.0f};
+    if (counts)
+        number.sceneObject().addComponent<menus::VX_CountAnimation>();
+    return number;
+}
+
+engine::Button& boardButton(engine::SceneObject& board, const std::string& label, float x,
+                            void (gameplay::VX_GamePlayHandler::*action)()) {
+    engine::Button& button = engine::createButton(board, label + " Button", label);
+    auto& rect = rectOf(button);
+    rect.sizeDelta = {200.0f, 52.0f};
+    rect.anchoredPosition = {x, -215.0f};
+    if (auto* caption = button.sceneObject().transform().find("Text"))
+        caption->sceneObject().getComponent<engine::Text>()->fontSize = 22.0f;
+    button.sceneObject().addComponent<menus::VX_ButtonSound>();
+    button.onClick.subscribe([action] {
+        if (auto* run = gameplay::VX_GamePlayHandler::Instance())
+            (run->*action)();
+    });
+    return button;
+}
+
+void buildResults(engine::Canvas& canvas) {
+    engine::SceneObject& root = canvas.sceneObject();
+    canvas.sortingOrder = 10;
+    root.addComponent<ResultsShortcuts>();
+    engine::Image& dim = engine::createImage(root, "Dim", {0.0f, 0.0f, 0.0f, 0.45f});
+    rectOf(dim).stretch();
+    engine::Image& back = engine::createImage(root, "Board Panel", {0.05f, 0.06f, 0.09f, 0.9f});
+    rectOf(back).sizeDelta = {640.0f, 560.0f};
+
+    engine::RectTransform& boardRect = engine::createElement(root, "Board");
+    boardRect.sizeDelta = {640.0f, 560.0f};
+    engine::SceneObject& board = boardRect.sceneObject();
+    auto& scores = board.addComponent<gameplay::VX_Scoreboard>();
+    engine::Text& title =
+        text(board, "Title", "RUN OVER", 40.0f, TextAlign::MiddleCenter, kGold, true);
+    rectOf(title).anchoredPosition = {0.0f, 235.0f};
+    rectOf(title).sizeDelta = {560.0f, 56.0f};
+
+    engine::Ref<menus::VX_ButtonSlideAnimation> previous;
+    constexpr float kMoneyColumn = 170.0f;
+    scores.totalScore =
+        &lineNumber(boardLine(board, "Score", 170.0f, previous), "Total Score", true);
+    engine::SceneObject& distance = boardLine(board, "Distance (km)", 120.0f, previous);
+    scores.totalDistance = &lineNumber(distance, "Total Distance", false, kMoneyColumn);
+    scores.totalDistanceMoney = &lineNumber(distance, "Distance Money", false);
+    engine::SceneObject& nearMiss = boardLine(board, "Near misses", 80.0f, previous);
+    scores.totalNearMiss = &lineNumber(nearMiss, "Total Near Miss", false, kMoneyColumn);
+    scores.totalNearMissMoney = &lineNumber(nearMiss, "Near Miss Money", false);
+    engine::SceneObject& overspeed = boardLine(board, "High speed (s)", 40.0f, previous);
+    scores.totalOverspeed = &lineNumber(overspeed, "Total Overspeed", false, kMoneyColumn);
+    scores.totalOverspeedMoney = &lineNumber(overspeed, "Overspeed Money", false);
+    engine::SceneObject& opposite = boardLine(board, "Opposite direction (s)", 0.0f, previous);
+    scores.totalOppositeDirection = &lineNumber(opposite, "Total Opposite", false, kMoneyColumn);
+    scores.totalOppositeDirectionMoney = &lineNumber(opposite, "Opposite Money", false);
+    engine::Text& money =
+        lineNumber(boardLine(board, "Money earned", -70.0f, previous), "Total Money", true);
+    money.colour = kGold;
+    money.fontSize = 30.0f;
+    scores.totalMoney = &money;
+
+    engine::Text& columns =
+        text(board, "Money Column", "money", 16.0f, TextAlign::MiddleRight, kSoft);
+    rectOf(columns).sizeDelta = {560.0f, 24.0f};
+    rectOf(columns).anchoredPosition = {0.0f, 145.0f};
+
+    boardButton(board, "Restart", -120.0f, &gameplay::VX_GamePlayHandler::RestartGame);
+    boardButton(board, "Menu", 120.0f, &gameplay::VX_GamePlayHandler::MainMenu);
+    engine::Text& keys =
+        text(board, "Keys", "Enter: restart    Esc: menu", 15.0f, TextAlign::MiddleCenter, kSoft);
+    rectOf(keys).sizeDelta = {560.0f, 24.0f};
+    rectOf(keys).anchoredPosition = {0.0f, -262.0f};
+}
+
+}  // namespace
+
+RaceScreens buildRaceScreens() {
+    RaceScreens screens;
+    screens.dashboard = &engine::createCanvas("Gameplay Canvas");
+    buildDashboard(*screens.dashboard);
+    screens.results = &engine::createCanvas("Results Canvas");
+    buildResults(*screens.results);
+    return screens;
+}
+
+void CountdownLabel::update() {
+    auto* text = getComponent<engine::Text>();
+    const auto* run = gameplay::VX_GamePlayHandler::Instance();
+    if (!text || !run)
+        return;
+    if (!run->gameStarted) {
+        const double t = engine::time().timeSinceSceneLoad();
+        const double left = gameplay::VX_GamePlayHandler::kCountdownSeconds - t;
+        text->text = t < 1.0 ? "READY" : std::to_string(static_cast<int>(std::ceil(left)));
+        return;
+    }
+    sinceGo_ += engine::time().deltaTime();
+    text->text = "GO!";
+    if (sinceGo_ >= kGoSeconds) {
+        text->text.clear();
+        if (hint)
+            hint->setActive(false);
+        setEnabled(false);
+    }
+}
+
+void ResultsShortcuts::update() {
+    const auto* canvas = getComponent<engine::Canvas>();
+    auto* run = gameplay::VX_GamePlayHandler::Instance();
+    if (!canvas || !canvas->enabled() || !run)
+        return;
+    const engine::Input& in = engine::input();
+    using engine::GamepadButton;
+    using engine::Key;
+    if (in.keyDown(Key::Return) || in.keyDown(Key::KeypadEnter) || in.keyDown(Key::R) ||
+        in.gamepadButtonDown(GamepadButton::A)) {
+        run->RestartGame();
+    } else if (in.keyDown(Key::Escape) || in.keyDown(Key::M) ||
+               in.gamepadButtonDown(GamepadButton::B)) {
+        run->MainMenu();
+    }
+}
+
+}  // namespace content

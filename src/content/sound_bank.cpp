@@ -1,0 +1,143 @@
+#include "content/sound_bank.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "content/music_sequencer.h"
+#include "platform/engine/asset_registry.h"
+#include "platform/engine/audio.h"
+
+namespace content {
+
+namespace synth = engine::synth;
+
+namespace {
+
+// A loop of whole cycles of each partial, so that it repeats without a click.
+synth::Signal engineLoop() {
+    synth::Signal s = synth::scaled(synth::square(60.0f, 1.0f), 0.25f);
+    s = synth::mix(s, synth::scaled(synth::sine(120.0f, 1.0f), 0.35f));
+    s = synth::mix(s, synth::scaled(synth::sine(30.0f, 1.0f), 0.3f));
+    s = synth::mix(s, synth::scaled(synth::sine(181.0f, 1.0f), 0.12f));
+    return synth::mix(s, synth::noise(1.0f, 0.04f, 7));
+}
+
+synth::Signal horn() {
+    return synth::mix(synth::scaled(synth::square(400.0f, 0.5f), 0.3f),
+                      synth::scaled(synth::square(502.0f, 0.5f), 0.3f));
+}
+
+synth::Signal siren() {
+    return synth::concat(synth::sweep(650.0f, 1300.0f, 0.8f, 0.6f),
+                         synth::sweep(1300.0f, 650.0f, 0.8f, 0.6f));
+}
+
+synth::Signal nearMiss() {
+    const synth::Signal whoosh =
+        synth::shaped(synth::noise(0.45f, 0.5f, 11), {0.12f, 0.1f, 0.5f, 0.2f});
+    const synth::Signal chime =
+        synth::shaped(synth::sweep(900.0f, 1500.0f, 0.45f, 0.35f), {0.005f, 0.1f, 0.4f, 0.3f});
+    return synth::mix(whoosh, chime);
+}
+
+synth::Signal explosion() {
+    const synth::Signal rumble =
+        synth::shaped(synth::noise(1.6f, 0.9f, 23), {0.005f, 0.4f, 0.35f, 1.1f});
+    const synth::Signal thump =
+        synth::shaped(synth::sweep(90.0f, 30.0f, 1.6f, 0.8f), {0.002f, 0.3f, 0.3f, 1.2f});
+    return synth::mix(rumble, thump);
+}
+
+synth::Signal click() {
+    return synth::shaped(synth::sine(1400.0f, 0.05f, 0.6f), {0.001f, 0.0f, 1.0f, 0.045f});
+}
+
+synth::Signal slide() {
+    return synth::mix(
+        synth::shaped(synth::noise(0.22f, 0.3f, 5), {0.05f, 0.0f, 1.0f, 0.15f}),
+        synth::shaped(synth::sweep(300.0f, 700.0f, 0.22f, 0.2f), {0.02f, 0.0f, 1.0f, 0.15f}));
+}
+
+// One tick per loop: the loop plays while a number counts.
+synth::Signal countingTick() {
+    return synth::concat(
+        synth::shaped(synth::sine(2000.0f, 0.02f, 0.4f), {0.001f, 0.0f, 1.0f, 0.018f}),
+        synth::silence(0.05f));
+}
+
+synth::Signal bombBeep() {
+    return synth::shaped(synth::square(1050.0f, 0.09f, 0.5f), {0.002f, 0.0f, 1.0f, 0.02f});
+}
+
+struct Chord {
+    int root;  // semitones from A4
+    bool minor;
+};
+
+// Two bars per chord: bass on eighths, kick on the beat, hats between, an
+// arpeggio on top, a pad for the softer themes.
+std::vector<Note> song(const std::vector<Chord>& chords, bool drive, bool pad) {
+    std::vector<Note> notes;
+    float bar = 0.0f;
+    for (const Chord& chord : chords) {
+        const std::array<int, 4> arpeggio = {0, chord.minor ? 3 : 4, 7, 12};
+        for (int step = 0; step < 16; ++step) {
+            const float beat = bar + static_cast<float>(step) * 0.5f;
+            notes.push_back({beat, 0.45f, chord.root - 24 + (step % 4 == 3 ? 12 : 0), Voice::Bass,
+                             drive ? 0.9f : 0.6f});
+            if (step % 2 == 0)
+                notes.push_back({beat, 0.5f, 0, Voice::Kick, drive ? 1.0f : 0.6f});
+            else
+                notes.push_back({beat, 0.2f, 0, Voice::Hat, 0.6f});
+            if (drive || step % 2 == 0) {
+                const int note = arpeggio[static_cast<std::size_t>(step % 4)];
+                notes.push_back({beat, drive ? 0.4f : 0.9f, chord.root + note, Voice::Lead, 0.5f});
+            }
+        }
+        if (pad) {
+            for (int offset : {0, chord.minor ? 3 : 4, 7})
+                notes.push_back({bar, 8.0f, chord.root - 12 + offset, Voice::Pad, 0.45f});
+        }
+        bar += 8.0f;
+    }
+    return notes;
+}
+
+void add(std::string_view name, const synth::Signal& signal) {
+    const std::string key(name);
+    engine::assets<engine::AudioClip>().add(key, synth::toClip(key, signal));
+}
+
+}  // namespace
+
+void registerSounds() {
+    auto& clips = engine::assets<engine::AudioClip>();
+    if (clips.contains(std::string(kEngineLoopClip)))
+        return;
+    add(kEngineLoopClip, engineLoop());
+    add(kHornClip, horn());
+    add(kExplosionClip, explosion());
+    add("VX_Siren", siren());
+    add("VX_NearMiss", nearMiss());
+    add("VX_ButtonClick", click());
+    add("VX_LabelSlide", slide());
+    add("VX_CountingPoints", countingTick());
+    add("VX_BombTimerBeep", bombBeep());
+
+    const int beats = 32;
+    add("VX_MenuTheme",
+        renderLoop(song({{-9, true}, {-4, false}, {3, false}, {-2, false}}, false, true), 100.0f,
+                   beats));
+    add("VX_RaceMusic_Overdrive",
+        renderLoop(song({{-12, true}, {-4, false}, {-9, false}, {-5, false}}, true, false), 132.0f,
+                   beats));
+    add("VX_RaceMusic_NightDrive",
+        renderLoop(song({{-7, true}, {-2, false}, {-11, false}, {-4, false}}, false, true), 112.0f,
+                   beats));
+    add("VX_RaceMusic_Redline",
+        renderLoop(song({{-10, true}, {-10, true}, {-6, false}, {-3, false}}, true, true), 144.0f,
+                   beats));
+}
+
+}  // namespace content

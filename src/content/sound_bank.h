@@ -1,0 +1,16 @@
+#pragma once
+// The game's sounds, made in code and registered in engine::assets<AudioClip>()
+// under the names the settings records and the car templates use.
+
+#include <string_view>
+
+namespace content {
+
+inline constexpr std::string_view kEngineLoopClip = "VX_EngineLoop";
+inline constexpr std::string_view kHornClip = "VX_Horn";
+inline constexpr std::string_view kExplosionClip = "VX_Explosion";
+
+// Registers every clip once per process; later calls change nothing.
+void registerSounds();
+
+}  // namespace content

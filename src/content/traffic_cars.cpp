@@ -1,0 +1,206 @@
+#include "content/traffic_cars.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/car_looks.h"
+#include "content/palette.h"
+#include "content/traffic_mover.h"
+#include "gameplay/settings/game_layers.h"
+#include "platform/engine/physics.h"
+
+namespace content {
+
+namespace {
+
+enum class Kind { Car, Suv, Van, Pickup, Truck, Bus };
+
+struct TrafficKind {
+    Kind kind;
+    const char* name;
+    std::vector<glm::vec4> colours;
+};
+
+const std::vector<TrafficKind>& kinds() {
+    static const std::vector<TrafficKind> all = {
+        {Kind::Car,
+         "Car",
+         {{0.7f, 0.72f, 0.75f, 1}, {0.12f, 0.25f, 0.55f, 1}, {0.55f, 0.1f, 0.1f, 1}}},
+        {Kind::Suv,
+         "SUV",
+         {{0.1f, 0.1f, 0.11f, 1}, {0.85f, 0.85f, 0.83f, 1}, {0.2f, 0.33f, 0.22f, 1}}},
+        {Kind::Van, "Van", {{0.9f, 0.9f, 0.88f, 1}, {0.3f, 0.42f, 0.6f, 1}}},
+        {Kind::Pickup, "Pickup", {{0.6f, 0.16f, 0.1f, 1}, {0.35f, 0.36f, 0.38f, 1}}},
+        {Kind::Truck, "Truck", {{0.15f, 0.3f, 0.6f, 1}, {0.75f, 0.14f, 0.1f, 1}}},
+        {Kind::Bus, "Bus", {{0.95f, 0.7f, 0.12f, 1}, {0.2f, 0.5f, 0.35f, 1}}},
+    };
+    return all;
+}
+
+BodyStyle styleOf(Kind kind) {
+    switch (kind) {
+        case Kind::Car:
+            return {.body = {1.78f, 0.6f, 4.4f},
+                    .cabinLength = 2.3f,
+                    .cabinHeight = 0.56f,
+                    .cabinZ = -0.2f,
+                    .frontRake = 0.6f,
+                    .rearRake = 0.5f,
+                    .wheelBase = 2.65f};
+        case Kind::Suv:
+            return {.body = {1.92f, 0.78f, 4.7f},
+                    .clearance = 0.38f,
+                    .cabinLength = 2.9f,
+                    .cabinHeight = 0.68f,
+                    .cabinZ = -0.4f,
+                    .frontRake = 0.45f,
+                    .rearRake = 0.12f,
+                    .wheelRadius = 0.4f,
+                    .wheelBase = 2.85f};
+        case Kind::Van:
+            return {.body = {1.95f, 0.85f, 5.0f},
+                    .clearance = 0.32f,
+                    .cabinLength = 3.8f,
+                    .cabinHeight = 0.9f,
+                    .cabinZ = -0.5f,
+                    .frontRake = 0.7f,
+                    .rearRake = 0.05f,
+                    .cabinInset = 0.1f,
+                    .wheelRadius = 0.36f,
+                    .wheelBase = 3.1f};
+        case Kind::Pickup:
+            return {.body = {1.95f, 0.8f, 5.3f},
+                    .clearance = 0.42f,
+                    .cabinLength = 1.9f,
+                    .cabinHeight = 0.66f,
+                    .cabinZ = 0.35f,
+                    .frontRake = 0.4f,
+                    .rearRake = 0.08f,
+                    .wheelRadius = 0.42f,
+                    .wheelBase = 3.2f,
+                    .openBed = true};
+        case Kind::Truck:
+        case Kind::Bus:
+            break;
+    }
+    return {};
+}
+
+// A box truck: cab in front, a tall cargo box behind, three axles.
+void addTruck(engine::MeshBuilder& builder, const LookMaterials& m) {
+    const float clearance = 0.5f;
+    put(builder, *engine::makeBevelledBox({2.35f, 1.6f, 2.1f}, 0.12f),
+        placedAt({0.0f, clearance + 0.8f, 2.85f}), m.paint);
+    put(builder, *engine::makeBox({2.2f, 0.75f, 0.06f}), placedAt({0.0f, clearance + 1.15f, 3.91f}),
+        m.glass);
+    for (float x : {-1.18f, 1.18f})
+        put(builder, *engine::makeBox({0.05f, 0.6f, 1.0f}), placedAt({x, clearance + 1.15f, 3.1f}),
+            m.glass);
+    put(builder, *engine::makeBevelledBox({2.45f, 2.5f, 6.4f}, 0.05f),
+        placedAt({0.0f, clearance + 1.45f, -1.05f}), m.accent);
+    put(builder, *engine::makeBox({2.0f, 0.3f, 9.6f}), placedAt({0.0f, clearance - 0.05f, -0.1f}),
+        m.trim);
+    put(builder, *engine::makeBox({2.4f, 0.22f, 0.2f}), placedAt({0.0f, clearance + 0.1f, 3.95f}),
+        m.trim);
+    for (float x : {-0.85f, 0.85f}) {
+        put(builder, *engine::makeBox({0.32f, 0.14f, 0.05f}),
+            placedAt({x, clearance + 0.45f, 3.93f}), m.headLens);
+        put(builder, *engine::makeBox({0.26f, 0.2f, 0.05f}),
+            placedAt({x, clearance + 0.35f, -4.27f}), m.tailLens);
+    }
+    const glm::mat4 axle = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {0.0f, 0.0f, 1.0f});
+    const auto tyre = engine::makeCylinder(0.5f, 0.32f, 10);
+    for (float x : {-1.0f, 1.0f}) {
+        for (float z : {2.9f, -2.2f, -3.3f})
+            put(builder, *tyre, placedAt({x, 0.5f, z}) * axle, m.trim);
+    }
+}
+
+// A coach: one long body with a band of windows.
+void addBus(engine::MeshBuilder& builder, const LookMaterials& m) {
+    const float clearance = 0.35f;
+    put(builder, *engine::makeBevelledBox({2.5f, 2.75f, 11.8f}, 0.15f),
+        placedAt({0.0f, clearance + 1.375f, 0.0f}), m.paint);
+    put(builder, *engine::makeBox({2.54f, 0.85f, 10.6f}),
+        placedAt({0.0f, clearance + 1.85f, -0.4f}), m.glass);
+    put(builder, *engine::makeBox({2.3f, 1.3f, 0.06f}), placedAt({0.0f, clearance + 1.75f, 5.91f}),
+        m.glass);
+    put(builder, *engine::makeBox({2.54f, 0.12f, 11.82f}), placedAt({0.0f, clearance + 0.9f, 0.0f}),
+        m.accent);
+    for (float x : {-0.95f, 0.95f}) {
+        put(builder, *engine::makeBox({0.34f, 0.16f, 0.05f}),
+            placedAt({x, clearance + 0.45f, 5.92f}), m.headLens);
+        put(builder, *engine::makeBox({0.24f, 0.34f, 0.05f}),
+            placedAt({x, clearance + 0.6f, -5.92f}), m.tailLens);
+    }
+    const glm::mat4 axle = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {0.0f, 0.0f, 1.0f});
+    const auto tyre = engine::makeCylinder(0.5f, 0.3f, 10);
+    for (float x : {-1.05f, 1.05f}) {
+        for (float z : {3.9f, -3.4f})
+            put(builder, *tyre, placedAt({x, 0.5f, z}) * axle, m.trim);
+    }
+}
+
+engine::SceneObject& buildTraffic(const std::string& name, Kind kind, glm::vec4 colour,
+                                  Palette& palette, const TrafficMaterials& shared) {
+    engine::SceneObject& car = engine::runtime().templates().createObject(name);
+    car.setLayer(*gameplay::gameLayerIndex("TrafficCar"));
+    const glm::vec4 cargo(0.86f, 0.87f, 0.88f, 1.0f);
+    const LookMaterials materials = trafficLook(
+        palette, shared, colour, kind == Kind::Truck ? cargo : glm::vec4(0.9f, 0.9f, 0.9f, 1.0f));
+    engine::MeshBuilder builder;
+    if (kind == Kind::Truck) {
+        addTruck(builder, materials);
+    } else if (kind == Kind::Bus) {
+        addBus(builder, materials);
+    } else {
+        const BodyStyle style = styleOf(kind);
+        addCarBody(builder, style, materials);
+        addFixedWheels(builder, style, materials);
+    }
+    const auto parts = builder.build(name);
+    attachParts(car, parts);
+
+    // The body floats a hand's width above the road, as tall as the model.
+    engine::Bounds bounds = parts.front().mesh->bounds();
+    for (const auto& part : parts)
+        bounds.encapsulate(part.mesh->bounds());
+    constexpr float kLift = 0.12f;
+    auto& box = car.addComponent<engine::BoxCollider>();
+    const glm::vec3 size = bounds.size();
+    const float top = bounds.max().y;
+    box.setSize({size.x, top - kLift, size.z});
+    box.setCenter({bounds.center.x, kLift + (top - kLift) * 0.5f, bounds.center.z});
+    auto& body = car.addComponent<engine::Rigidbody>();
+    body.setMass(kind == Kind::Truck || kind == Kind::Bus ? 9000.0f : 1500.0f);
+    body.setUseGravity(false);
+    body.setConstraints(engine::RigidbodyConstraints::FreezePositionY |
+                        engine::RigidbodyConstraints::FreezeRotation);
+    car.addComponent<TrafficMover>();
+    return car;
+}
+
+}  // namespace
+
+const std::vector<std::string>& trafficTemplateNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const TrafficKind& kind : kinds()) {
+            for (std::size_t i = 0; i < kind.colours.size(); ++i)
+                all.push_back(std::string("VX_Traffic_") + kind.name + "_" + std::to_string(i + 1));
+        }
+        return all;
+    }();
+    return names;
+}
+
+void registerTrafficCars() {
+    Palette palette;
+    const TrafficMaterials shared = trafficMaterials(palette);
+    std::size_t index = 0;
+    for (const TrafficKind& kind : kinds()) {
+        for (const glm::vec4& colour : kind.colours)
+            buildTraffic(trafficTemplateNames()[index++], kind.kind, colour, palette, shared);
+    }
+}
+
+}  // namespace content
