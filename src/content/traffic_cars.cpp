@@ -173,6 +173,7 @@ engine::SceneObject& buildTraffic(const std::string& name, Kind kind, glm::vec4 
     auto& body = car.addComponent<engine::Rigidbody>();
     body.setMass(kind == Kind::Truck || kind == Kind::Bus ? 9000.0f : 1500.0f);
     body.setUseGravity(false);
+    body.setInterpolate(true);
     body.setConstraints(engine::RigidbodyConstraints::FreezePositionY |
                         engine::RigidbodyConstraints::FreezeRotation);
     car.addComponent<TrafficMover>();

@@ -140,3 +140,40 @@ TEST_F(BodyTest, TimeScaleZeroStopsEveryStep) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Watches a body's z in every physics step and every frame update.
+class PoseProbe : public engine::Behaviour<PoseProbe> {
+  public:
+    void fixedUpdate() override { stepZ.push_back(transform().position().z); }
+    void update() override { frameZ.push_back(transform().position().z); }
+    std::vector<float> stepZ;
+    std::vector<float> frameZ;
+};
+
+TEST_F(PhysicsTest, InterpolatedBodyGlidesBetweenStepsAndStepsStillSeeTheTruePose) {
+    engine::Rigidbody& rigidbody = body("Car", {0, 5, 0}, {0, 0, 10});
+    rigidbody.setInterpolate(true);
+    auto& probe = rigidbody.sceneObject().addComponent<PoseProbe>();
+    runner.setFrameSeconds(1.0f / 60.0f);
+    step(61);
+    // Frames at 60 Hz over steps at 50 Hz: without blending some frames would
+    // not move at all and others jump a whole step.
+    for (std::size_t i = 3; i < probe.frameZ.size(); ++i) {  // from the second step on
+        EXPECT_NEAR(probe.frameZ[i] - probe.frameZ[i - 1], 10.0f / 60.0f, 0.01f) << i;
+    }
+    for (std::size_t i = 1; i < probe.stepZ.size(); ++i) {
+        EXPECT_NEAR(probe.stepZ[i] - probe.stepZ[i - 1], 10.0f * 0.02f, 1e-3f) << i;
+    }
+
+    // A move by the game between steps is kept, not blended away.
+    rigidbody.transform().setPosition({0, 5, 100});
+    step(2);
+    EXPECT_GT(rigidbody.transform().position().z, 99.9f);
+    EXPECT_LT(rigidbody.transform().position().z, 100.5f);
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -94,12 +94,18 @@ void Engine::frame(float realSeconds) {
     while (clock_.fixedTime_ + Clock::kFixedStep <= clock_.time_ + 1e-9) {
         clock_.fixedTime_ += Clock::kFixedStep;
         clock_.inFixedStep_ = true;
+        for (std::size_t i = 0; i < subsystems_.size(); ++i)
+            subsystems_[i]->physicsStepBegin();
         runPendingStarts();
         dispatch([](Component& c) { c.fixedUpdate(); });
         for (std::size_t i = 0; i < subsystems_.size(); ++i) {
             subsystems_[i]->physicsStep(Clock::kFixedStep);
         }
         clock_.inFixedStep_ = false;
+    }
+    const float blend = static_cast<float>((clock_.time_ - clock_.fixedTime_) / Clock::kFixedStep);
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) {
+        subsystems_[i]->physicsStepsDone(std::clamp(blend, 0.0f, 1.0f));
     }
 
     runPendingStarts();

@@ -40,8 +40,13 @@ class Subsystem {
   public:
     virtual ~Subsystem() = default;
     virtual void frameBegin() {}
+    // Before the fixedUpdate calls of each physics step.
+    virtual void physicsStepBegin() {}
     // After every component's fixedUpdate of one physics step.
     virtual void physicsStep(float /*seconds*/) {}
+    // Once a frame after its physics steps (none or more), before update;
+    // `blend` is how far game time has run past the last step, in steps 0..1.
+    virtual void physicsStepsDone(float /*blend*/) {}
     // After lateUpdate: draw, mix, present.
     virtual void frameRender() {}
 };

@@ -46,6 +46,7 @@ void addLamp(engine::SceneObject& car, const std::string& name, const engine::Ve
 void assembleCarParts(engine::SceneObject& car, const CarLayout& layout) {
     auto& body = car.addComponent<engine::Rigidbody>();
     body.setMass(layout.mass);
+    body.setInterpolate(true);  // cameras follow cars: they must glide between steps
     auto& box = car.addComponent<engine::BoxCollider>();
     box.setSize(layout.bodySize);
     box.setCenter(engine::Vec3(0.0f, layout.groundClearance + layout.bodySize.y * 0.5f, 0.0f));

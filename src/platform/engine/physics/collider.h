@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "platform/engine/component.h"
 #include "platform/engine/bounds.h"
+#include "platform/engine/component.h"
 #include "platform/engine/transform.h"
 
 namespace engine {

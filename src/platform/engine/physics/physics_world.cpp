@@ -62,9 +62,13 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3&
     return state_->raycastAll(origin, direction, maxDistance, mask);
 }
 
+void PhysicsWorld::physicsStepBegin() { state_->showStepPoses(); }
+
 void PhysicsWorld::physicsStep(float seconds) {
     state_->step(seconds);
 }
+
+void PhysicsWorld::physicsStepsDone(float blend) { state_->showBlendedPoses(blend); }
 
 PhysicsWorld& Physics::world() {
     return Engine::current().subsystem<PhysicsWorld>();

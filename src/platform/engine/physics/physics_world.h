@@ -54,7 +54,9 @@ class PhysicsWorld final : public Subsystem {
     std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                        LayerMask mask);
 
+    void physicsStepBegin() override;
     void physicsStep(float seconds) override;
+    void physicsStepsDone(float blend) override;
 
   private:
     friend physics_detail::WorldState& physics_detail::state(PhysicsWorld& world);

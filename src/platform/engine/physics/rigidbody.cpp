@@ -42,6 +42,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       maxAngularVelocity_(other.maxAngularVelocity_),
       kinematic_(other.kinematic_),
       useGravity_(other.useGravity_),
+      interpolate_(other.interpolate_),
       constraints_(other.constraints_),
       centerOfMassSet_(other.centerOfMassSet_),
       centerOfMass_(other.centerOfMass_) {}

@@ -78,6 +78,12 @@ class Rigidbody final : public Behaviour<Rigidbody> {
     bool useGravity() const { return useGravity_; }
     void setUseGravity(bool useGravity);
 
+    // Shown between physics steps at a pose blended from the last two steps,
+    // so that a fast body moves smoothly at any frame rate. Game code sees
+    // the blended pose in update and lateUpdate, the true one in fixedUpdate.
+    bool interpolate() const { return interpolate_; }
+    void setInterpolate(bool interpolate) { interpolate_ = interpolate; }
+
     RigidbodyConstraints constraints() const { return constraints_; }
     void setConstraints(RigidbodyConstraints constraints);
 
@@ -102,6 +108,7 @@ class Rigidbody final : public Behaviour<Rigidbody> {
     float maxAngularVelocity_ = 7.0f;
     bool kinematic_ = false;
     bool useGravity_ = true;
+    bool interpolate_ = false;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     bool centerOfMassSet_ = false;
     Vec3 centerOfMass_{0.0f};

@@ -94,6 +94,14 @@ struct BodyBackend {
     std::vector<ColliderBackend*> triggers;  // own objects moving with the body
     ObjectTag tag;
     Vec3 centerOfMass{0.0f};  // resolved, in the object's frame
+    // The poses of the last two steps, and the stamp of the blended pose we
+    // showed (a different stamp means the game moved the object since).
+    Vec3 previousPosition{0.0f};
+    Vec3 stepPosition{0.0f};
+    Quat previousRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Quat stepRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool stepped = false;
+    std::uint64_t blendedStamp = 0;
     Vec3 scale{1.0f};
     Vec3 velocityBeforeStep{0.0f};
     std::uint64_t syncedStamp = 0;
@@ -133,6 +141,10 @@ class WorldState {
     // ray tests, which never see triggers, leave those for the step.
     void syncFromTransforms(bool withTriggers);
     void writeBack();
+    // Interpolating bodies: put back the last step's pose for the next step,
+    // or show a pose blended between the last two steps.
+    void showStepPoses();
+    void showBlendedPoses(float blend);
     void teleport(BodyBackend& body);
     // Places the triggers moving with a body where the body now is.
     void placeTriggers(BodyBackend& body);

@@ -139,6 +139,7 @@ void WorldState::teleport(BodyBackend& body) {
     body.body->setInterpolationWorldTransform(frame);
     world.updateSingleAabb(body.body.get());
     body.syncedStamp = body.rigidbody.transform().worldChangeStamp();
+    body.stepped = false;  // a placed body does not glide from where it was
     placeTriggers(body);
 }
 
@@ -179,7 +180,39 @@ void WorldState::writeBack() {
         Transform& t = body->rigidbody.transform();
         t.setPositionAndRotation(position, rotation);
         body->syncedStamp = t.worldChangeStamp();
+        body->previousPosition = body->stepped ? body->stepPosition : position;
+        body->previousRotation = body->stepped ? body->stepRotation : rotation;
+        body->stepPosition = position;
+        body->stepRotation = rotation;
+        body->stepped = true;
         placeTriggers(*body);
+    }
+}
+
+void WorldState::showStepPoses() {
+    for (BodyBackend* body : bodies) {
+        Transform& t = body->rigidbody.transform();
+        // Only a pose we blended goes back; a move by the game stays.
+        if (body->blendedStamp == 0 || t.worldChangeStamp() != body->blendedStamp)
+            continue;
+        t.setPositionAndRotation(body->stepPosition, body->stepRotation);
+        body->syncedStamp = t.worldChangeStamp();
+        body->blendedStamp = 0;
+    }
+}
+
+void WorldState::showBlendedPoses(float blend) {
+    for (BodyBackend* body : bodies) {
+        const Rigidbody& rigidbody = body->rigidbody;
+        if (!body->stepped || !rigidbody.interpolate() || rigidbody.isKinematic())
+            continue;
+        Transform& t = body->rigidbody.transform();
+        const std::uint64_t stamp = t.worldChangeStamp();
+        if (stamp != body->syncedStamp && stamp != body->blendedStamp)
+            continue;
+        t.setPositionAndRotation(glm::mix(body->previousPosition, body->stepPosition, blend),
+                                 glm::slerp(body->previousRotation, body->stepRotation, blend));
+        body->blendedStamp = t.worldChangeStamp();
     }
 }
 
