@@ -5,6 +5,7 @@
 #include "drive_hud.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/physics/flat_strip.h"
 #include "platform/engine/render.h"
 #include "road_loop.h"
 
@@ -29,23 +30,6 @@ std::shared_ptr<Material> material(ShaderKind kind, vec4 colour) {
 
 glm::mat4 placed(vec3 at, vec3 scale = vec3(1.0f)) {
     return glm::scale(glm::translate(glm::mat4(1.0f), at), scale);
-}
-
-// The drivable surface as the wheels see it: the asphalt in 10 m cells.
-std::shared_ptr<const engine::TriangleMesh> surface() {
-    auto mesh = std::make_shared<engine::TriangleMesh>();
-    constexpr int kCells = 5;
-    const float half = kRoadWidth * 0.5f + 2.0f;
-    for (int i = 0; i <= kCells; ++i) {
-        const float z = -kPieceLength * 0.5f + kPieceLength * static_cast<float>(i) / kCells;
-        mesh->vertices.push_back({-half, 0.0f, z});
-        mesh->vertices.push_back({half, 0.0f, z});
-    }
-    for (std::uint32_t i = 0; i < kCells; ++i) {
-        const std::uint32_t a = 2 * i;
-        mesh->indices.insert(mesh->indices.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
-    }
-    return mesh;
 }
 
 // One road piece's looks, one mesh per material.
@@ -90,7 +74,9 @@ void addLooks(engine::Scene& scene, engine::SceneObject& parent, const char* nam
 
 std::vector<engine::Ref<engine::SceneObject>> buildRoad(engine::Scene& scene) {
     const auto looks = roadLooks();
-    const auto collider = surface();
+    // The drivable surface as the wheels see it: the asphalt and 2 m either
+    // side, in 10 m cells.
+    const auto collider = engine::makeFlatStrip(kRoadWidth + 4.0f, kPieceLength, 5);
     std::vector<engine::Ref<engine::SceneObject>> pieces;
     for (int i = 0; i < kPieces; ++i) {
         engine::SceneObject& piece = scene.createObject("Road Piece " + std::to_string(i));

@@ -7,6 +7,7 @@
 #include "content/highway_layout.h"
 #include "content/tapered_box.h"
 #include "gameplay/settings/game_layers.h"
+#include "platform/engine/physics/flat_strip.h"
 #include "platform/engine/render.h"
 
 namespace content {
@@ -138,22 +139,6 @@ void addCountryside(PieceWriter& w, const Colours& c, Scatter& scatter) {
     }
 }
 
-std::shared_ptr<const engine::TriangleMesh> roadSurface() {
-    auto mesh = std::make_shared<engine::TriangleMesh>();
-    constexpr int kCells = 10;
-    const float half = kRoadHalfWidth + 1.0f;
-    for (int i = 0; i <= kCells; ++i) {
-        const float z = -kHalf + kPieceLength * static_cast<float>(i) / kCells;
-        mesh->vertices.push_back({-half, 0.0f, z});
-        mesh->vertices.push_back({half, 0.0f, z});
-    }
-    for (std::uint32_t i = 0; i < kCells; ++i) {
-        const std::uint32_t a = 2 * i;
-        mesh->indices.insert(mesh->indices.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
-    }
-    return mesh;
-}
-
 int roadLayer() {
     return *gameplay::gameLayerIndex("Road");
 }
@@ -170,7 +155,8 @@ void addBox(engine::SceneObject& parent, const char* name, glm::vec3 at, glm::ve
 
 RoadPieces::RoadPieces()
     : material_(paletteMaterial("Road", engine::ShaderKind::Lit, palette_)),
-      surface_(roadSurface()) {
+      // The wheels drive on the carriageway and 1 m either side, in 10 m cells.
+      surface_(engine::makeFlatStrip(2.0f * (kRoadHalfWidth + 1.0f), kPieceLength, 10)) {
     const Colours colours;
     for (int variant = 0; variant < kVariants; ++variant) {
         PieceWriter writer(palette_, material_);

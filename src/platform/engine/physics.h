@@ -5,6 +5,7 @@
 #include "platform/engine/physics/box_collider.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/physics/collision.h"
+#include "platform/engine/physics/flat_strip.h"
 #include "platform/engine/physics/layers.h"
 #include "platform/engine/physics/mesh_collider.h"
 #include "platform/engine/physics/physics_queries.h"

@@ -7,35 +7,21 @@
 #include "platform/engine/log.h"
 
 namespace engine {
-namespace {
 
-AxisSettings horizontal() {
-    AxisSettings a;
-    a.name = "Horizontal";
-    a.positive = Key::RightArrow;
-    a.negative = Key::LeftArrow;
-    a.altPositive = Key::D;
-    a.altNegative = Key::A;
-    a.gamepadAxis = GamepadAxis::LeftX;
-    return a;
-}
-
-AxisSettings vertical() {
-    AxisSettings a;
-    a.name = "Vertical";
-    a.positive = Key::UpArrow;
-    a.negative = Key::DownArrow;
-    a.altPositive = Key::W;
-    a.altNegative = Key::S;
-    a.gamepadAxis = GamepadAxis::LeftY;
-    return a;
-}
-
-}  // namespace
-
+// The two axes every scene can read: arrows or WASD, and the left stick.
 Input::Input() : sdl_(std::make_unique<SdlInputBridge>(*this)) {
-    axes_.emplace_back(horizontal());
-    axes_.emplace_back(vertical());
+    axes_.emplace_back(AxisSettings{.name = "Horizontal",
+                                    .positive = Key::RightArrow,
+                                    .negative = Key::LeftArrow,
+                                    .altPositive = Key::D,
+                                    .altNegative = Key::A,
+                                    .gamepadAxis = GamepadAxis::LeftX});
+    axes_.emplace_back(AxisSettings{.name = "Vertical",
+                                    .positive = Key::UpArrow,
+                                    .negative = Key::DownArrow,
+                                    .altPositive = Key::W,
+                                    .altNegative = Key::S,
+                                    .gamepadAxis = GamepadAxis::LeftY});
 }
 
 Input::~Input() = default;

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <optional>
+
 #include "platform/engine/render/render_error.h"
 
 namespace engine::detail {
@@ -17,22 +19,35 @@ std::string firstLine(std::string log) {
     return end == std::string::npos ? log : log.substr(0, end);
 }
 
+// Shaders and programs report their state and log through functions of the same shape.
+using StateQuery = void(GLAPIENTRY*)(GLuint object, GLenum name, GLint* value);
+using LogQuery = void(GLAPIENTRY*)(GLuint object, GLsizei size, GLsizei* length, GLchar* log);
+
+// Empty when `status` (compile or link) of a shader or program is set, else
+// the first line of its driver log.
+std::optional<std::string> failure(GLuint object, GLenum status, StateQuery query,
+                                   LogQuery readLog) {
+    GLint ok = GL_FALSE;
+    query(object, status, &ok);
+    if (ok == GL_TRUE)
+        return std::nullopt;
+    GLint length = 0;
+    query(object, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+    readLog(object, length, nullptr, log.data());
+    return firstLine(log);
+}
+
 GLuint compile(GLenum stage, const std::string& source, const std::string& program) {
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::string log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-        glGetShaderInfoLog(shader, length, nullptr, log.data());
+    if (const auto error = failure(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog)) {
         glDeleteShader(shader);
         throw RenderError("shader '" + program + "' (" +
                           (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                          ") does not compile: " + firstLine(log));
+                          ") does not compile: " + *error);
     }
     return shader;
 }
@@ -56,15 +71,9 @@ GlProgram::GlProgram(std::string name, const std::string& vertexSource,
     glLinkProgram(id_);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(id_, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        GLint length = 0;
-        glGetProgramiv(id_, GL_INFO_LOG_LENGTH, &length);
-        std::string log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-        glGetProgramInfoLog(id_, length, nullptr, log.data());
+    if (const auto error = failure(id_, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog)) {
         glDeleteProgram(id_);
-        throw RenderError("shader '" + name_ + "' does not link: " + firstLine(log));
+        throw RenderError("shader '" + name_ + "' does not link: " + *error);
     }
 }
 

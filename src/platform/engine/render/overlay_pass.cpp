@@ -60,27 +60,8 @@ int row(TextAlign a) {
 
 OverlayPass::OverlayPass()
     : fonts_(TextFonts::regular(), TextFonts::bold()),
-      program_("overlay", kOverlayVertex, kOverlayFragment) {
-    glGenVertexArrays(1, &vertexArray_);
-    glGenBuffers(1, &vertexBuffer_);
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(4 * sizeof(float)));
-    glBindVertexArray(0);
-}
-
-OverlayPass::~OverlayPass() {
-    glDeleteBuffers(1, &vertexBuffer_);
-    glDeleteVertexArrays(1, &vertexArray_);
-}
+      program_("overlay", overlayVertexSource(), overlayFragmentSource()),
+      stream_(2, sizeof(Vertex)) {}
 
 void OverlayPass::addRect(const OverlayItem& item) {
     const auto& c = item.colour;
@@ -131,9 +112,7 @@ void OverlayPass::flush() {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, batchTexture_);
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    stream_.drawTriangles(vertices_.data(), vertices_.size());
     vertices_.clear();
 }
 
@@ -148,8 +127,7 @@ void OverlayPass::draw(const std::vector<OverlayItem>& items, int screenWidth, i
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    stream_.bind();
     for (const OverlayItem& item : items) {
         if (item.kind == OverlayItem::Kind::Rect) {
             if (batchTexture_ != 0)

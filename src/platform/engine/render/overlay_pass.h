@@ -7,6 +7,7 @@
 #include "platform/engine/overlay.h"
 #include "platform/engine/render/font.h"
 #include "platform/engine/render/gl_program.h"
+#include "platform/engine/render/stream_vertices.h"
 
 namespace engine::detail {
 
@@ -14,7 +15,6 @@ class OverlayPass {
   public:
     // Loads the fonts (RenderError when one is missing).
     OverlayPass();
-    ~OverlayPass();
     OverlayPass(const OverlayPass&) = delete;
 
     void draw(const std::vector<OverlayItem>& items, int screenWidth, int screenHeight);
@@ -29,8 +29,7 @@ class OverlayPass {
 
     FontLibrary fonts_;
     GlProgram program_;
-    unsigned vertexArray_ = 0;
-    unsigned vertexBuffer_ = 0;
+    StreamVertices stream_;
     std::vector<Vertex> vertices_;
     unsigned batchTexture_ = 0;  // 0: a batch of rectangles
 };

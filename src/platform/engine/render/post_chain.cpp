@@ -41,6 +41,17 @@ void setTextureFiltering(GLenum filter) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+// One triangle over the whole target: the full-screen vertex stage makes its
+// corners from the vertex number, so the bound vertex array is an empty one.
+void drawFullScreenTriangle(unsigned emptyVertexArray) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
 }  // namespace
 
 PostChain::PostChain() : copy_("post/copy", kFullScreenVertex, kCopyFragment) {
@@ -151,12 +162,7 @@ void PostChain::blit(const RenderTarget& source, const RenderTarget& destination
         glUniform1f(program.uniform(name), value);
     for (const auto& [name, value] : pass.vectors)
         glUniform4fv(program.uniform(name), 1, glm::value_ptr(value));
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(emptyVertexArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
+    drawFullScreenTriangle(emptyVertexArray_);
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -176,12 +182,7 @@ void PostChain::drawCopy(const RenderTarget& source) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textureOf(source));
     glUniform1i(copy_.uniform("_MainTex"), 0);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(emptyVertexArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
+    drawFullScreenTriangle(emptyVertexArray_);
 }
 
 void PostChain::endCamera() {

@@ -207,6 +207,32 @@ void main() {
 }
 )";
 
+// The vertex stage of the batched quads: `uniforms` and `clipPosition` place
+// aPosition (a `positionType`) on the screen; texture coordinate and colour
+// pass on as they are.
+std::string quadVertexSource(const char* positionType, const char* uniforms,
+                             const char* clipPosition) {
+    return std::string("#version 330 core\nlayout(location = 0) in ") + positionType +
+           " aPosition;\n" + R"(layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+)" + uniforms +
+           R"(
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    gl_Position = )" +
+           clipPosition + ";\n}\n";
+}
+
+// The fragment stage of the batched quads, up to its own declarations and main().
+const char* const kQuadFragmentInputs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColour;
+out vec4 fragColour;
+)";
+
 }  // namespace
 
 std::uint32_t ForwardFeatures::key() const {
@@ -254,57 +280,36 @@ void main() {
 )";
 
 // Soft round sprites added to the image: lamp glows and lens flares.
-const char* const kSpriteVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColour;
-uniform mat4 uMatrix;
-out vec2 vUv;
-out vec4 vColour;
-void main() {
-    vUv = aUv;
-    vColour = aColour;
-    gl_Position = uMatrix * vec4(aPosition, 1.0);
+std::string spriteVertexSource() {
+    return quadVertexSource("vec3", "uniform mat4 uMatrix;", "uMatrix * vec4(aPosition, 1.0)");
 }
-)";
 
-const char* const kSpriteFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColour;
-out vec4 fragColour;
-void main() {
+std::string spriteFragmentSource() {
+    return std::string(kQuadFragmentInputs) + R"(void main() {
     float d = length(vUv * 2.0 - 1.0);
     float halo = pow(max(1.0 - d, 0.0), 2.2);
     float core = smoothstep(0.3, 0.05, d);
     fragColour = vec4(vColour.rgb * vColour.a * max(halo, core), 1.0);
 }
 )";
-
-const char* const kOverlayVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColour;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColour;
-void main() {
-    vUv = aUv;
-    vColour = aColour;
-    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
-)";
 
-const char* const kOverlayFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColour;
-out vec4 fragColour;
-uniform sampler2D uGlyphs;
+// Screen rectangles and text, positioned in pixels from the upper left.
+std::string overlayVertexSource() {
+    return quadVertexSource(
+        "vec2", "uniform vec2 uScreen;",
+        "vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0)");
+}
+
+std::string overlayFragmentSource() {
+    return std::string(kQuadFragmentInputs) + R"(uniform sampler2D uGlyphs;
 uniform int uText;
 void main() {
     float coverage = uText == 1 ? texture(uGlyphs, vUv).r : 1.0;
     fragColour = vec4(vColour.rgb, vColour.a * coverage);
 }
 )";
+}
 
 const char* const kProjectorVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;

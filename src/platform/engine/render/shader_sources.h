@@ -39,13 +39,13 @@ struct ForwardFeatures {
 
 std::string forwardVertexSource(const ForwardFeatures& features);
 std::string forwardFragmentSource(const ForwardFeatures& features);
+std::string spriteVertexSource();
+std::string spriteFragmentSource();
+std::string overlayVertexSource();
+std::string overlayFragmentSource();
 
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
-extern const char* const kSpriteVertex;
-extern const char* const kSpriteFragment;
-extern const char* const kOverlayVertex;
-extern const char* const kOverlayFragment;
 extern const char* const kProjectorVertex;
 extern const char* const kProjectorFragment;
 extern const char* const kFullScreenVertex;

@@ -15,27 +15,9 @@
 
 namespace engine::detail {
 
-SpritePass::SpritePass() : program_("sprite", kSpriteVertex, kSpriteFragment) {
-    glGenVertexArrays(1, &vertexArray_);
-    glGenBuffers(1, &vertexBuffer_);
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(5 * sizeof(float)));
-    glBindVertexArray(0);
-}
-
-SpritePass::~SpritePass() {
-    glDeleteBuffers(1, &vertexBuffer_);
-    glDeleteVertexArrays(1, &vertexArray_);
-}
+SpritePass::SpritePass()
+    : program_("sprite", spriteVertexSource(), spriteFragmentSource()),
+      stream_(3, sizeof(Vertex)) {}
 
 void SpritePass::quad(Vec3 c, Vec3 right, Vec3 up, Vec4 colour) {
     const auto at = [&](float sx, float sy) {
@@ -60,11 +42,8 @@ void SpritePass::flush(const Mat4& matrix, bool depthTested, RenderStats& stats)
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    stream_.bind();
+    stream_.drawTriangles(vertices_.data(), vertices_.size());
     ++stats.drawCalls;
     stats.triangles += static_cast<long>(vertices_.size() / 3);
     glBindVertexArray(0);

@@ -13,13 +13,13 @@
 #include "platform/engine/render/camera_view.h"
 #include "platform/engine/render/gl_program.h"
 #include "platform/engine/render/renderer.h"
+#include "platform/engine/render/stream_vertices.h"
 
 namespace engine::detail {
 
 class SpritePass {
   public:
     SpritePass();
-    ~SpritePass();
     SpritePass(const SpritePass&) = delete;
 
     void drawGlows(const CameraView& view, const Renderer& scene, RenderStats& stats);
@@ -45,8 +45,7 @@ class SpritePass {
     void flush(const Mat4& matrix, bool depthTested, RenderStats& stats);
 
     GlProgram program_;
-    unsigned vertexArray_ = 0;
-    unsigned vertexBuffer_ = 0;
+    StreamVertices stream_;
     std::vector<Vertex> vertices_;
 };
 
