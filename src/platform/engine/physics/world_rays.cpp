@@ -60,11 +60,13 @@ class RayCallback final : public btCollisionWorld::RayResultCallback {
             hits.push_back(hit);
             return m_closestHitFraction;
         }
-        if (!found || hit.distance < nearest.distance)
+        // Only a nearer hit shortens the ray for the objects still to test.
+        if (!found || hit.distance < nearest.distance) {
             nearest = hit;
+            m_closestHitFraction = fraction;
+        }
         found = true;
-        m_closestHitFraction = fraction;
-        return fraction;
+        return m_closestHitFraction;
     }
 
     std::vector<RaycastHit> hits;  // every hit, when keeping all
