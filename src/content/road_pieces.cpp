@@ -16,19 +16,6 @@ namespace {
 
 constexpr float kHalf = kPieceLength * 0.5f;
 
-// A small fixed random source, so that the scenery is the same every run.
-class Scatter {
-  public:
-    explicit Scatter(std::uint32_t seed) : state_(seed * 2654435761u + 1u) {}
-    float range(float min, float max) {
-        state_ = state_ * 1664525u + 1013904223u;
-        return min + (max - min) * static_cast<float>(state_ >> 8) / 16777216.0f;
-    }
-
-  private:
-    std::uint32_t state_;
-};
-
 struct Colours {
     glm::vec4 asphalt{0.2f, 0.205f, 0.22f, 1.0f};
     glm::vec4 shoulder{0.26f, 0.265f, 0.28f, 1.0f};
@@ -106,7 +93,7 @@ void addLightPoles(PieceWriter& w, const Colours& c) {
     }
 }
 
-void addCountryside(PieceWriter& w, const Colours& c, Scatter& scatter) {
+void addCountryside(PieceWriter& w, const Colours& c, engine::Random& scatter) {
     const auto verge = engine::makePlane({50.0f, kPieceLength});
     for (float side : {-1.0f, 1.0f})
         w.add(*verge, {side * (kRoadHalfWidth + 25.0f), -0.03f, 0.0f}, c.verge);
@@ -160,7 +147,8 @@ RoadPieces::RoadPieces()
     const Colours colours;
     for (int variant = 0; variant < kVariants; ++variant) {
         PieceWriter writer(palette_, material_);
-        Scatter scatter(static_cast<std::uint32_t>(variant) + 7u);
+        // Its own seed per variant, so that the scenery is the same every run.
+        engine::Random scatter(static_cast<std::uint32_t>(variant) + 7u);
         addCarriageway(writer, colours);
         addRails(writer, colours);
         addLightPoles(writer, colours);

@@ -25,8 +25,8 @@ float TrafficLoop::laneSpeed(int lane) const {
 }
 
 void TrafficLoop::start() {
-    const auto* run = gameplay::VX_GamePlayHandler::Instance();
-    twoWay_ = run && run->mode == gameplay::VX_GamePlayHandler::Mode::TwoWay;
+    twoWay_ =
+        gameplay::VX_GamePlayHandler::currentMode() == gameplay::VX_GamePlayHandler::Mode::TwoWay;
     engine::Engine& world = engine::runtime();
     placingStart_ = true;
     const auto& names = trafficTemplateNames();

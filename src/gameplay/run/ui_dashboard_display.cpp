@@ -31,10 +31,6 @@ void write(const engine::Ref<engine::Text>& widget, const std::string& text) {
         widget->text = text;
 }
 
-VX_GamePlayHandler::Mode runMode() {
-    auto* controller = VX_GamePlayHandler::Instance();
-    return controller ? controller->mode : VX_GamePlayHandler::Mode::OneWay;
-}
 }  // namespace
 
 UIDashboardDisplay::UIDashboardDisplay() {
@@ -85,7 +81,7 @@ engine::Routine UIDashboardDisplay::LateDisplay() {
         write(oppositeDirection, formatF1(p.opposideDirectionCurrent));
         write(timeLeft, formatF1(p.timeLeft));
         write(combo, std::to_string(p.combo));
-        if (bombSlider && runMode() == VX_GamePlayHandler::Mode::Bomb) {
+        if (bombSlider && VX_GamePlayHandler::currentMode() == VX_GamePlayHandler::Mode::Bomb) {
             bombSlider->setValue(p.bombHealth / 100.0f);
         }
     }
@@ -95,7 +91,7 @@ void UIDashboardDisplay::update() {
     if (!handler)
         return;
     const VX_PlayerHandler& p = *handler;
-    const VX_GamePlayHandler::Mode mode = runMode();
+    const VX_GamePlayHandler::Mode mode = VX_GamePlayHandler::currentMode();
     const float t = engine::time().deltaTime() * kEase;
     const glm::vec2 left(-kOffScreen, 0.0f);
     const glm::vec2 right(kOffScreen, 0.0f);

@@ -36,6 +36,11 @@ VX_GamePlayHandler* VX_GamePlayHandler::Instance() {
     return instance.get();
 }
 
+VX_GamePlayHandler::Mode VX_GamePlayHandler::currentMode() {
+    const VX_GamePlayHandler* controller = Instance();
+    return controller ? controller->mode : Mode::OneWay;
+}
+
 void VX_GamePlayHandler::awake() {
     const saved_state::SavedGame saved = saved_state::SavedGame::current();
     VR_ = saved.vrOn() ? 1 : 0;

@@ -23,6 +23,8 @@ class VX_GamePlayHandler : public engine::Behaviour<VX_GamePlayHandler> {
 
     // The scene's controller, or null (as in the menu).
     static VX_GamePlayHandler* Instance();
+    // The running scene's mode; OneWay where there is no controller.
+    static Mode currentMode();
 
     // Events of the run; subscribers add themselves when enabled and remove
     // themselves when disabled.

@@ -22,10 +22,6 @@ const VX_CorvaneProperties& settings() {
     return VX_CorvaneProperties::Instance();
 }
 
-VX_GamePlayHandler::Mode runMode() {
-    auto* controller = VX_GamePlayHandler::Instance();
-    return controller ? controller->mode : VX_GamePlayHandler::Mode::OneWay;
-}
 }  // namespace
 
 bool VX_PlayerHandler::gameStarted() const {
@@ -71,7 +67,7 @@ void VX_PlayerHandler::update() {
 
     const float frameSeconds = engine::time().deltaTime();
     const VX_CorvaneProperties& tuning = settings();
-    const VX_GamePlayHandler::Mode mode = runMode();
+    const VX_GamePlayHandler::Mode mode = VX_GamePlayHandler::currentMode();
     speed = carController_ ? carController_->speed : 0.0f;
 
     const engine::Vec3 position = transform().position();
@@ -202,7 +198,7 @@ void VX_PlayerHandler::onCollisionEnter(const engine::Collision& collision) {
         otherLayer != tuning.trafficCarsLayer) {
         return;
     }
-    if (runMode() == VX_GamePlayHandler::Mode::Bomb) {
+    if (VX_GamePlayHandler::currentMode() == VX_GamePlayHandler::Mode::Bomb) {
         bombHealth -= v * 0.5f;
     } else {
         makeKinematic();

@@ -22,10 +22,6 @@ double unscaledClock() {
 }  // namespace detail
 
 namespace {
-bool isLive(const SceneObject& object) {
-    return object.isLiveAndActive();
-}
-
 bool isTransform(const Component& component) {
     return &component == &component.sceneObject().transform();
 }
@@ -204,18 +200,18 @@ void Engine::activateTree(SceneObject& object) {
             component.awake();
         }
         // awake may have deactivated or destroyed the object.
-        if (!alive || !isLive(object))
+        if (!alive || !object.isLiveAndActive())
             return;
         if (component.enabled_ && !component.enabledState_)
             enterLive(component);
-        if (!alive || !isLive(object))
+        if (!alive || !object.isLiveAndActive())
             return;
     }
     for (std::size_t i = 0; i < object.children_.size(); ++i) {
         SceneObject& child = *object.children_[i];
         if (child.activeSelf_)
             activateTree(child);
-        if (!alive || !isLive(object))
+        if (!alive || !object.isLiveAndActive())
             return;
     }
 }
@@ -234,7 +230,7 @@ void Engine::deactivateTree(SceneObject& object) {
 }
 
 void Engine::objectActiveChanged(SceneObject& object, bool wasLive) {
-    const bool nowLive = isLive(object);
+    const bool nowLive = object.isLiveAndActive();
     if (wasLive == nowLive)
         return;
     if (nowLive) {
@@ -246,16 +242,16 @@ void Engine::objectActiveChanged(SceneObject& object, bool wasLive) {
 
 void Engine::componentAttached(Component& component) {
     SceneObject& object = component.sceneObject();
-    if (!isLive(object))
+    if (!object.isLiveAndActive())
         return;
     component.awoken_ = true;
     component.awake();
-    if (isLive(object) && component.enabled_ && !component.enabledState_)
+    if (object.isLiveAndActive() && component.enabled_ && !component.enabledState_)
         enterLive(component);
 }
 
 void Engine::componentEnabledChanged(Component& component) {
-    if (!isLive(component.sceneObject()) || !component.awoken_)
+    if (!component.sceneObject().isLiveAndActive() || !component.awoken_)
         return;
     if (component.enabled_ && !component.enabledState_) {
         enterLive(component);
@@ -317,7 +313,7 @@ SceneObject& Engine::copyTree(const SceneObject& original, Transform* parent, co
         made.transform().setPosition(worldPosition);
         made.transform().setRotation(worldRotation);
     }
-    if (isLive(made))
+    if (made.isLiveAndActive())
         activateTree(made);
     return made;
 }
@@ -377,7 +373,7 @@ void Engine::callDestroy(SceneObject& object) {
 
 void Engine::destroyObjectNow(SceneObject& object) {
     Ref<SceneObject> alive(&object);
-    if (isLive(object))
+    if (object.isLiveAndActive())
         deactivateTree(object);
     if (!alive)
         return;
@@ -441,7 +437,7 @@ SceneObject* Engine::findTemplate(std::string_view name) const {
 // ---------------------------------------------------------------- routines
 
 RoutineId Engine::startRoutine(Component& owner, Routine routine) {
-    if (!isLive(owner.sceneObject())) {
+    if (!owner.sceneObject().isLiveAndActive()) {
         log("Routine not started: " + owner.name() + " is inactive");
         return 0;
     }
@@ -567,7 +563,7 @@ void Engine::fireTimers() {
             timer.cancelled = true;
         }
         // A pooled, inactive object keeps its schedule but is not called.
-        if (!isLive(owner->sceneObject()))
+        if (!owner->sceneObject().isLiveAndActive())
             continue;
         const std::string name = timer.name;  // the handler may add timers
         if (!owner->receiveMessage(name, {})) {
