@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <thread>
+
 #include "support/engine_fixture.h"
 
 using engine::Behaviour;
@@ -172,3 +174,31 @@ TEST(EventTest, UnsubscribingDuringARaiseIsSafeAndOrderIsKept) {
 }
 
 }  // namespace
+
+TEST_F(RoutineTest, WorkPostedFromOtherThreadsRunsOnTheMainThreadInOrderEachFrame) {
+    const auto mainThread = std::this_thread::get_id();
+    std::vector<int> order;
+    std::vector<std::thread::id> ranOn;
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i) {
+        workers.emplace_back([&, i, queue = engine.mainThreadQueue()] {
+            queue->post([&, i] {
+                order.push_back(i);
+                ranOn.push_back(std::this_thread::get_id());
+            });
+        });
+        workers.back().join();  // one after another, so the order is known
+    }
+    EXPECT_TRUE(order.empty()) << "nothing runs before the next frame";
+    step();
+    EXPECT_THAT(order, ElementsAre(0, 1, 2, 3));
+    for (auto id : ranOn)
+        EXPECT_EQ(id, mainThread);
+
+    // A task that posts again runs on the following frame, not in the same drain.
+    engine.postToMainThread([&] { engine.postToMainThread([&] { order.push_back(9); }); });
+    step();
+    EXPECT_EQ(order.size(), 4u);
+    step();
+    EXPECT_EQ(order.back(), 9);
+}

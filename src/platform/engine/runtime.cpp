@@ -108,6 +108,7 @@ void Engine::frame(float realSeconds) {
     dispatch([](Component& c) { c.update(); });
     fireTimers();
     resumeRoutines();
+    mainThreadQueue_->drain();
     runPendingStarts();
     dispatch([](Component& c) { c.lateUpdate(); });
     for (std::size_t i = 0; i < subsystems_.size(); ++i)

@@ -19,9 +19,11 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/event.h"
+#include "platform/engine/main_thread_queue.h"
 #include "platform/engine/random.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/time.h"
@@ -157,6 +159,11 @@ class Engine {
     PreferenceStore& prefs();
     Resources& resources();
 
+    // Work from other threads runs on the main thread each frame, after the
+    // timed routines. Keep the shared_ptr in a worker, not the engine.
+    const std::shared_ptr<MainThreadQueue>& mainThreadQueue() const { return mainThreadQueue_; }
+    void postToMainThread(MainThreadQueue::Task task) { mainThreadQueue_->post(std::move(task)); }
+
     // Asks the runner to stop after this frame.
     void quit(int exitCode = 0);
     bool quitRequested() const { return quitRequested_; }
@@ -254,6 +261,7 @@ class Engine {
     std::filesystem::path prefsPath_;
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<Resources> resources_;
+    std::shared_ptr<MainThreadQueue> mainThreadQueue_ = std::make_shared<MainThreadQueue>();
 
     bool quitRequested_ = false;
     int exitCode_ = 0;
