@@ -1,13 +1,13 @@
 // Corvane: the game in a window, or without a display a headless autopilot
 // run that prints its results board.
 
-#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string_view>
 
 #include "app/autopilot_run.h"
+#include "app/command_line.h"
 #include "app/game_start.h"
 #include "content/autopilot.h"
 #include "content/content.h"
@@ -19,17 +19,6 @@
 
 namespace {
 
-struct Options {
-    std::string prefsPath;
-    bool headless = false;
-    int frames = 0;
-    std::string screenshot;
-    unsigned seed = 0;
-    bool seeded = false;
-    int scene = content::kStartScene;
-    bool autopilot = false;
-};
-
 // The autopilot takes the wheel in every highway scene that loads.
 void autopilotInHighways(engine::Engine& engine) {
     auto seat = [&engine](engine::Scene&) {
@@ -40,7 +29,7 @@ void autopilotInHighways(engine::Engine& engine) {
     seat(engine.activeScene());
 }
 
-int playInWindow(engine::Engine& engine, const Options& options) {
+int playInWindow(engine::Engine& engine, const app::Options& options) {
     engine.loadSceneNow(options.scene);
     if (options.autopilot)
         autopilotInHighways(engine);
@@ -67,31 +56,18 @@ int playInWindow(engine::Engine& engine, const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Corvane, an endless highway traffic racer"};
-    Options options;
-    cli.add_option("--prefs", options.prefsPath, "Where the preference store lives");
-    cli.add_flag("--headless", options.headless,
-                 "Run the autopilot without a window and print the results board");
-    cli.add_option("--frames", options.frames,
-                   "Frames to run (headless: default a whole run, up to 5 minutes of game time)")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--screenshot", options.screenshot,
-                   "Window: save the last frame to this PNG file (with --frames)");
-    cli.add_option("--seed", options.seed, "Seed of the random source (traffic, music)")
-        ->each([&options](const std::string&) { options.seeded = true; });
-    cli.add_option("--scene", options.scene,
-                   "Window: the build index to start in (0 start screen, 1 highway)")
-        ->check(CLI::Range(content::kStartScene, content::kHighwayDayScene));
-    cli.add_flag("--autopilot", options.autopilot, "Window: the autopilot drives");
-    CLI11_PARSE(cli, argc, argv);
+    const app::CommandLine commandLine = app::readCommandLine(argc, argv, std::cout, std::cerr);
+    if (commandLine.exitNow)
+        return *commandLine.exitNow;
+    const app::Options& options = commandLine.options;
 
     if (!options.headless)
         engine::AudioSystem::setOutput(engine::AudioOutput::Device);
     engine::Engine engine;
     if (!options.prefsPath.empty())
         engine.setPreferencesPath(options.prefsPath);
-    if (options.seeded)
-        engine.random().seed(options.seed);
+    if (options.seed)
+        engine.random().seed(*options.seed);
     if (const int failed = app::startGame(engine))
         return failed;
     vehicle::VehicleSettings::instance().controllerType = vehicle::ControllerType::Keyboard;

@@ -19,11 +19,14 @@ struct Outcome {
     std::string output;
 };
 
-// Runs the program with `environment` and `arguments`, standard output kept.
-Outcome runProgram(const std::string& environment, const std::string& arguments) {
+// Runs the program with `environment` and `arguments`, standard output kept
+// (and the error stream after it with `keepErrors`).
+Outcome runProgram(const std::string& environment, const std::string& arguments,
+                   bool keepErrors = false) {
     // Leaks are the in-process tests' business; this checks the program's behaviour.
     const std::string command = "env " + environment + " ASAN_OPTIONS=detect_leaks=0 " +
-                                CORVANE_PROGRAM + " " + arguments + " 2>/dev/null";
+                                CORVANE_PROGRAM + " " + arguments +
+                                (keepErrors ? " 2>&1" : " 2>/dev/null");
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -100,6 +103,16 @@ TEST_F(Program, ABrokenSettingsRecordStopsTheStartWithItsExitCode) {
     const Outcome run =
         runProgram("CORVANE_ASSETS=" + temp.path().string(), "--headless " + prefs());
     EXPECT_EQ(run.exitCode, 2);
+}
+
+TEST_F(Program, ABadOptionStopsBeforeTheGameWithOneLineAndExitCodeTwo) {
+    const auto store = temp / "missing" / "prefs.sqlite";
+    const Outcome run = runProgram("", "--headless --prefs " + store.string(), true);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output,
+              "corvane: --prefs accepts the path of a file in an existing folder, not \"" +
+                  store.string() + "\"\n");
+    EXPECT_FALSE(std::filesystem::exists(store.parent_path()));
 }
 
 }  // namespace
