@@ -1,5 +1,6 @@
 #include "platform/engine/component.h"
 
+#include "platform/engine/detail/callback_guard.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
@@ -33,7 +34,7 @@ void Component::setEnabled(bool enabled) {
 bool Component::receiveMessage(const std::string& name, const Value& argument) {
     for (const auto& [messageName, handler] : messages_) {
         if (messageName == name) {
-            handler(*this, argument);
+            detail::guardCallback(*this, "A message handler", [&] { handler(*this, argument); });
             return true;
         }
     }

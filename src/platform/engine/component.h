@@ -49,6 +49,8 @@ class Component : public EngineObject {
     SceneObject& sceneObject() const { return *owner_; }
     Transform& transform() const;
     const std::string& name() const;
+    // The component's class, as written in code ("VX_PlayerHandler").
+    std::string typeName() const;
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);

@@ -13,6 +13,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -28,6 +29,8 @@ class Routine {
         WaitKind waitKind = WaitKind::NextFrame;
         double resumeAt = 0.0;  // on the clock of waitKind
         std::function<bool()> condition;
+        // An exception that ended the routine, for the scheduler to report.
+        std::exception_ptr failure;
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -35,7 +38,7 @@ class Routine {
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception();
+        void unhandled_exception() { failure = std::current_exception(); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/engine/assert.h"
 #include "platform/engine/copy_context.h"
+#include "platform/engine/detail/callback_guard.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/resources.h"
@@ -22,6 +24,13 @@ double unscaledClock() {
 }  // namespace detail
 
 namespace {
+// One of the per-frame callbacks, named for the failure report.
+template <void (Component::*Method)()>
+struct Callback {
+    const char* name;
+    void operator()(Component& component) const { (component.*Method)(); }
+};
+
 bool isTransform(const Component& component) {
     return &component == &component.sceneObject().transform();
 }
@@ -93,7 +102,7 @@ void Engine::frame(float realSeconds) {
         for (std::size_t i = 0; i < subsystems_.size(); ++i)
             subsystems_[i]->physicsStepBegin();
         runPendingStarts();
-        dispatch([](Component& c) { c.fixedUpdate(); });
+        dispatch(Callback<&Component::fixedUpdate>{"fixedUpdate"});
         for (std::size_t i = 0; i < subsystems_.size(); ++i) {
             subsystems_[i]->physicsStep(Clock::kFixedStep);
         }
@@ -105,15 +114,19 @@ void Engine::frame(float realSeconds) {
     }
 
     runPendingStarts();
-    dispatch([](Component& c) { c.update(); });
+    dispatch(Callback<&Component::update>{"update"});
     fireTimers();
     resumeRoutines();
     mainThreadQueue_->drain();
     runPendingStarts();
-    dispatch([](Component& c) { c.lateUpdate(); });
+    dispatch(Callback<&Component::lateUpdate>{"lateUpdate"});
     for (std::size_t i = 0; i < subsystems_.size(); ++i)
         subsystems_[i]->frameRender();
     endOfFrame();
+#if CORVANE_CHECKS
+    for (const std::string& problem : validate())
+        CORVANE_ASSERT(false, static_cast<const SceneObject*>(nullptr), problem);
+#endif
 }
 
 template <class Fn>
@@ -123,7 +136,7 @@ void Engine::dispatch(Fn&& call) {
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = live_[i];
         if (component && component->started_)
-            call(*component);
+            detail::guardCallback(*component, call.name, [&] { call(*component); });
     }
 }
 
@@ -136,7 +149,7 @@ void Engine::runPendingStarts() {
             if (!component || component->started_ || !component->enabledState_)
                 continue;
             component->started_ = true;
-            component->start();
+            detail::guardCallback(*component, "start", [&] { component->start(); });
         }
     }
 }
@@ -177,7 +190,7 @@ void Engine::enterLive(Component& component) {
         if (!component.started_)
             pendingStarts_.emplace_back(&component);
     }
-    component.onEnable();
+    detail::guardCallback(component, "onEnable", [&] { component.onEnable(); });
 }
 
 void Engine::leaveLive(Component& component) {
@@ -189,7 +202,7 @@ void Engine::leaveLive(Component& component) {
         component.liveIndex_ = -1;
         ++liveHoles_;
     }
-    component.onDisable();
+    detail::guardCallback(component, "onDisable", [&] { component.onDisable(); });
 }
 
 void Engine::activateTree(SceneObject& object) {
@@ -198,7 +211,7 @@ void Engine::activateTree(SceneObject& object) {
         Component& component = *object.components_[i];
         if (!component.awoken_) {
             component.awoken_ = true;
-            component.awake();
+            detail::guardCallback(component, "awake", [&] { component.awake(); });
         }
         // awake may have deactivated or destroyed the object.
         if (!alive || !object.isLiveAndActive())
@@ -246,7 +259,7 @@ void Engine::componentAttached(Component& component) {
     if (!object.isLiveAndActive())
         return;
     component.awoken_ = true;
-    component.awake();
+    detail::guardCallback(component, "awake", [&] { component.awake(); });
     if (object.isLiveAndActive() && component.enabled_ && !component.enabledState_)
         enterLive(component);
 }
@@ -367,7 +380,7 @@ void Engine::callDestroy(SceneObject& object) {
         cancelTimers(*component, nullptr);
         if (component->awoken_) {
             component->awoken_ = false;
-            component->onDestroy();
+            detail::guardCallback(*component, "onDestroy", [&] { component->onDestroy(); });
         }
     }
 }
@@ -402,7 +415,7 @@ void Engine::destroyComponentNow(Component& component) {
     cancelTimers(component, nullptr);
     if (component.awoken_) {
         component.awoken_ = false;
-        component.onDestroy();
+        detail::guardCallback(component, "onDestroy", [&] { component.onDestroy(); });
     }
     auto& list = component.sceneObject().components_;
     auto it = std::find_if(list.begin(), list.end(),
@@ -435,6 +448,61 @@ SceneObject* Engine::findTemplate(std::string_view name) const {
     return templates_->find(name, true);
 }
 
+std::vector<std::string> Engine::validate() const {
+    std::vector<std::string> problems;
+    const auto fail = [&](const auto& where, const std::string& what) {
+        problems.push_back(detail::describe(where) + ": " + what);
+    };
+    std::size_t enabledCount = 0;
+    const auto checkTree = [&](const auto& self, const SceneObject& object, const Scene* scene,
+                               const SceneObject* parent) -> void {
+        if (object.scene_ != scene)
+            fail(object, "not in the scene that holds it");
+        if (object.parent_ != parent)
+            fail(object, "its parent link does not match the object that holds it");
+        if (object.components_.empty() || object.components_.front().get() != object.transform_)
+            fail(object, "its first component is not its transform");
+        const bool live = object.isLiveAndActive();
+        for (const auto& component : object.components_) {
+            if (&component->sceneObject() != &object)
+                fail(*component, "owned by another object");
+            if (!component->enabledState_) {
+                if (component->liveIndex_ >= 0)
+                    fail(*component, "disabled but in the dispatch list");
+                continue;
+            }
+            if (!live || !component->enabled_ || !component->awoken_)
+                fail(*component, "marked enabled on an inactive object or before awake");
+            if (isTransform(*component))
+                continue;
+            ++enabledCount;
+            const auto index = static_cast<std::size_t>(component->liveIndex_);
+            if (component->liveIndex_ < 0 || index >= live_.size() ||
+                live_[index] != component.get())
+                fail(*component, "enabled but missing from the dispatch list");
+        }
+        for (const auto& child : object.children_)
+            self(self, *child, scene, &object);
+    };
+    for (const Scene* scene : {active_.get(), persistent_.get(), templates_.get()}) {
+        for (const auto& root : scene->roots_)
+            checkTree(checkTree, *root, scene, nullptr);
+    }
+    if (pendingLoad_ && pendingLoad_->scene) {
+        for (const auto& root : pendingLoad_->scene->roots_)
+            checkTree(checkTree, *root, pendingLoad_->scene.get(), nullptr);
+    }
+    const auto listed = static_cast<std::size_t>(
+        std::count_if(live_.begin(), live_.end(), [](const Component* c) { return c != nullptr; }));
+    if (listed != enabledCount || live_.size() - listed != liveHoles_) {
+        problems.push_back("the dispatch list holds " + std::to_string(listed) +
+                           " components and " + std::to_string(live_.size() - listed) +
+                           " holes; the scenes have " + std::to_string(enabledCount) +
+                           " enabled and " + std::to_string(liveHoles_) + " holes are counted");
+    }
+    return problems;
+}
+
 // ---------------------------------------------------------------- routines
 
 RoutineId Engine::startRoutine(Component& owner, Routine routine) {
@@ -462,6 +530,12 @@ void Engine::resumeRoutine(RunningRoutine& routine) {
     routine.handle.resume();
     routine.running = false;
     routine.suspendedFrame = frameNumber();
+    if (auto failure = std::exchange(routine.handle.promise().failure, nullptr)) {
+        if (Component* owner = routine.owner.get())
+            detail::reportCallbackFailure(*owner, "A routine", failure);
+        else
+            log("A routine failed after its component was destroyed");
+    }
     if (routine.handle.done())
         routine.stopped = true;
 }

@@ -164,6 +164,11 @@ class Engine {
     const std::shared_ptr<MainThreadQueue>& mainThreadQueue() const { return mainThreadQueue_; }
     void postToMainThread(MainThreadQueue::Task task) { mainThreadQueue_->post(std::move(task)); }
 
+    // The object world's invariants (links between objects, scenes and
+    // components; the dispatch list; the enabled states), one line per broken
+    // one. Checked builds assert after each frame that there are none.
+    std::vector<std::string> validate() const;
+
     // Asks the runner to stop after this frame.
     void quit(int exitCode = 0);
     bool quitRequested() const { return quitRequested_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
+#include "platform/engine/detail/callback_guard.h"
 #include "platform/engine/physics/bullet_math.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/physics/rigidbody.h"
@@ -170,12 +171,13 @@ void WorldState::deliver() {
     };
     // Every active, enabled component of the collider's object and of its
     // body's object, while the pair still takes part.
-    const auto reportTo = [&](const PairKey& key, Collider& collider, auto&& call) {
+    const auto reportTo = [&](const PairKey& key, Collider& collider, const char* callback,
+                              auto&& call) {
         const auto reportToObject = [&](SceneObject& object) {
             for (std::size_t i = 0; i < object.components().size() && bothTakePart(key); ++i) {
                 Component& component = *object.components()[i];
                 if (component.isActiveAndEnabled())
-                    call(component);
+                    detail::guardCallback(component, callback, [&] { call(component); });
             }
         };
         SceneObject& own = collider.sceneObject();
@@ -201,17 +203,19 @@ void WorldState::deliver() {
                                  std::move(event.points)};
                 for (ContactPoint& point : aboutA.contacts)
                     point.normal = -point.normal;
-                reportTo(key, a, [&](Component& c) { c.onCollisionEnter(aboutB); });
-                reportTo(key, b, [&](Component& c) { c.onCollisionEnter(aboutA); });
+                reportTo(key, a, "onCollisionEnter",
+                         [&](Component& c) { c.onCollisionEnter(aboutB); });
+                reportTo(key, b, "onCollisionEnter",
+                         [&](Component& c) { c.onCollisionEnter(aboutA); });
                 break;
             }
             case Pending::Kind::Stay:
-                reportTo(key, a, [&](Component& c) { c.onTriggerStay(b); });
-                reportTo(key, b, [&](Component& c) { c.onTriggerStay(a); });
+                reportTo(key, a, "onTriggerStay", [&](Component& c) { c.onTriggerStay(b); });
+                reportTo(key, b, "onTriggerStay", [&](Component& c) { c.onTriggerStay(a); });
                 break;
             case Pending::Kind::Exit:
-                reportTo(key, a, [&](Component& c) { c.onTriggerExit(b); });
-                reportTo(key, b, [&](Component& c) { c.onTriggerExit(a); });
+                reportTo(key, a, "onTriggerExit", [&](Component& c) { c.onTriggerExit(b); });
+                reportTo(key, b, "onTriggerExit", [&](Component& c) { c.onTriggerExit(a); });
                 break;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/detail/callback_guard.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/overlay.h"
 #include "platform/engine/render/screen.h"
@@ -208,7 +209,7 @@ void UiSystem::followPointer(const Pointer& p, Selectable*& mouseOver) {
         receivers.emplace_back(c.get());
     for (const Ref<Component>& c : receivers) {
         if (c && c->isActiveAndEnabled())
-            c->onPointerClick(event);
+            engine::detail::guardCallback(*c, "onPointerClick", [&] { c->onPointerClick(event); });
     }
 }
 
