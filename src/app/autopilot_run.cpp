@@ -5,7 +5,6 @@
 #include <ostream>
 
 #include "content/autopilot.h"
-#include "content/content.h"
 #include "gameplay/run/vx_gameplay_handler.h"
 #include "gameplay/run/vx_player_handler.h"
 #include "platform/engine.h"
@@ -32,10 +31,10 @@ bool resultsShown() {
 
 }  // namespace
 
-AutopilotRun runAutopilot(engine::Engine& engine, int frames) {
+AutopilotRun runAutopilot(engine::Engine& engine, int frames, int scene) {
     AutopilotRun result;
     engine::HeadlessRunner runner(engine, AutopilotRun::kFrameSeconds);
-    engine.loadSceneNow(content::kHighwayDayScene);
+    engine.loadSceneNow(scene);
     engine.createObject("Autopilot").addComponent<content::Autopilot>();
 
     const int limit = frames > 0 ? frames : AutopilotRun::kFullRunFrames;

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <vector>
 
+#include "content/content.h"
 #include "content/results_board.h"
 
 namespace engine {
@@ -23,11 +24,12 @@ struct AutopilotRun {
     std::vector<content::BoardLine> board;
 };
 
-// Loads the highway (build index 1) with the autopilot in the car and runs up
-// to `frames` frames (0: a full run); a run still going then ends as if the
-// car had stopped, so that the board always shows. The game started already
-// (app::startGame).
-AutopilotRun runAutopilot(engine::Engine& engine, int frames);
+// Loads the highway at build index `scene` with the autopilot in the car and
+// runs up to `frames` frames (0: a full run); a run still going then ends as
+// if the car had stopped, so that the board always shows. The game started
+// already (app::startGame).
+AutopilotRun runAutopilot(engine::Engine& engine, int frames,
+                          int scene = content::kHighwayDayScene);
 
 void printResults(std::ostream& out, const AutopilotRun& run);
 

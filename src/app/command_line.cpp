@@ -9,8 +9,6 @@
 #include <ostream>
 #include <system_error>
 
-#include "content/content.h"
-
 namespace app {
 
 namespace {
@@ -26,10 +24,40 @@ void declareOptions(OptionTable& table, Options& options) {
         "Frames to run (headless: default a whole run, up to 5 minutes of game time)");
     table.fileInExistingFolder("--screenshot", options.screenshot,
                                "Window: save the last frame to this PNG file (with --frames)");
+    table.number("--seconds", options.seconds, 0.02, 86400.0,
+                 "Seconds to run (headless: of game time), instead of --frames");
     table.wholeNumber("--seed", options.seed, "Seed of the random source (traffic, music)");
-    table.wholeNumber("--scene", options.scene, content::kStartScene, content::kHighwayDayScene,
-                      "Window: the build index to start in (0 start screen, 1 highway)");
+    table.text("--scene", options.scene,
+               "The scene to start in, by build index or name (window: 0, the menu, by default; "
+               "headless: a highway, 1 by default)");
     table.flag("--autopilot", options.autopilot, "Window: the autopilot drives");
+    table.choice("--mode", options.mode,
+                 {{"one-way", 0}, {"two-way", 1}, {"time-attack", 2}, {"bomb", 3}},
+                 "The game mode, stored as the menu stores it");
+    table.wholeNumber("--car", options.car, 0, 99,
+                      "Catalog index of the car to drive (an owned one), stored as the menu "
+                      "stores it");
+    table.wholeNumber("--quality", options.quality, 0, 5,
+                      "Graphics quality level, 0 fastest to 5 best");
+    table.flag("--fullscreen", options.fullscreen, "Window: start fullscreen");
+    table.value(
+        "--size", "WxH", "a window size WIDTHxHEIGHT, each from 320 to 16384",
+        [&options](const std::string& text) {
+            const auto x = text.find('x');
+            if (x == std::string::npos)
+                return false;
+            const auto width = parseWholeNumber(std::string_view(text).substr(0, x));
+            const auto height = parseWholeNumber(std::string_view(text).substr(x + 1));
+            const auto fits = [](std::optional<long long> v) {
+                return v && *v >= 320 && *v <= 16384;
+            };
+            if (!fits(width) || !fits(height))
+                return false;
+            options.width = static_cast<int>(*width);
+            options.height = static_cast<int>(*height);
+            return true;
+        },
+        "Window: its size in points");
 }
 
 constexpr const char* kProgram = "corvane";
@@ -135,6 +163,14 @@ void OptionTable::wholeNumber(const std::string& name, int& target, int low, int
           help);
 }
 
+void OptionTable::wholeNumber(const std::string& name, std::optional<int>& target, int low,
+                              int high, const std::string& help) {
+    value(name, "N", wholeNumbersFrom(low, high),
+          wholeNumberReader(low, high,
+                            [&target](long long number) { target = static_cast<int>(number); }),
+          help);
+}
+
 void OptionTable::wholeNumber(const std::string& name, std::optional<std::uint32_t>& target,
                               const std::string& help) {
     constexpr long long kHigh = std::numeric_limits<std::uint32_t>::max();
@@ -176,7 +212,7 @@ void OptionTable::text(const std::string& name, std::string& target, const std::
         help);
 }
 
-void OptionTable::choice(const std::string& name, int& target,
+void OptionTable::choice(const std::string& name, std::optional<int>& target,
                          const std::vector<std::pair<std::string, int>>& values,
                          const std::string& help) {
     std::string names;

@@ -19,10 +19,20 @@ struct Options {
     std::string prefsPath;  // empty: the default location
     bool headless = false;
     int frames = 0;
+    double seconds = 0.0;  // 0: not given
     std::string screenshot;
     std::optional<std::uint32_t> seed;
-    int scene = 0;
+    // A build index or a scene name, checked against the build list once the
+    // game has started (app::applyChoices); empty: the default.
+    std::string scene;
     bool autopilot = false;
+    // The player's choices, stored as the menu stores them.
+    std::optional<int> mode;  // a stored mode index
+    std::optional<int> car;   // a catalog index
+    std::optional<int> quality;
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
 };
 
 inline constexpr int kUsageExitCode = 2;
@@ -66,6 +76,8 @@ class OptionTable {
 
     void wholeNumber(const std::string& name, int& target, int low, int high,
                      const std::string& help);
+    void wholeNumber(const std::string& name, std::optional<int>& target, int low, int high,
+                     const std::string& help);
     void wholeNumber(const std::string& name, std::optional<std::uint32_t>& target,
                      const std::string& help);
     // A finite decimal number from `low` to `high`.
@@ -73,7 +85,7 @@ class OptionTable {
                 const std::string& help);
     void text(const std::string& name, std::string& target, const std::string& help);
     // One of the named values ("OneWay", "TwoWay", ...), by name.
-    void choice(const std::string& name, int& target,
+    void choice(const std::string& name, std::optional<int>& target,
                 const std::vector<std::pair<std::string, int>>& values, const std::string& help);
     // A file path whose folder exists; the file need not (it may be created).
     void fileInExistingFolder(const std::string& name, std::string& target,

@@ -2,6 +2,7 @@
 // run that prints its results board.
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "app/autopilot_run.h"
 #include "app/command_line.h"
 #include "app/game_start.h"
+#include "app/player_choices.h"
 #include "content/autopilot.h"
 #include "content/content.h"
 #include "gameplay/run/vx_gameplay_handler.h"
@@ -18,6 +20,16 @@
 #include "platform/vehicle.h"
 
 namespace {
+
+// Ends a windowed session after its --seconds of real time.
+class QuitAfter : public engine::Behaviour<QuitAfter> {
+  public:
+    double seconds = 0.0;
+    void update() override {
+        if (engine::time().unscaledTime() >= seconds)
+            engine::runtime().quit();
+    }
+};
 
 // The autopilot takes the wheel in every highway scene that loads.
 void autopilotInHighways(engine::Engine& engine) {
@@ -29,13 +41,21 @@ void autopilotInHighways(engine::Engine& engine) {
     seat(engine.activeScene());
 }
 
-int playInWindow(engine::Engine& engine, const app::Options& options) {
-    engine.loadSceneNow(options.scene);
+int playInWindow(engine::Engine& engine, const app::Options& options, int scene) {
+    engine.loadSceneNow(scene);
     if (options.autopilot)
         autopilotInHighways(engine);
+    if (options.seconds > 0.0) {
+        engine::SceneObject& timer = engine.createObject("Session Timer");
+        timer.addComponent<QuitAfter>().seconds = options.seconds;
+        engine.dontDestroyOnLoad(timer);
+    }
     engine::WindowedRunner::Options window;
     window.frames = options.frames;
     window.screenshot = options.screenshot;
+    window.window.width = options.width;
+    window.window.height = options.height;
+    window.window.fullscreen = options.fullscreen;
     // Asked for SDL's offscreen driver: draw the frames without a display.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     window.window.offscreen = driver && std::string_view(driver) == "offscreen";
@@ -51,6 +71,12 @@ int playInWindow(engine::Engine& engine, const app::Options& options) {
                   << std::endl;
     }
     return code;
+}
+
+int headlessFrames(const app::Options& options) {
+    if (options.seconds <= 0.0)
+        return options.frames;
+    return static_cast<int>(std::ceil(options.seconds / app::AutopilotRun::kFrameSeconds));
 }
 
 }  // namespace
@@ -71,14 +97,19 @@ int main(int argc, char** argv) {
     if (const int failed = app::startGame(engine))
         return failed;
     vehicle::VehicleSettings::instance().controllerType = vehicle::ControllerType::Keyboard;
+    auto scene = app::applyChoices(engine, options, std::cerr);
+    if (!scene)
+        return app::kUsageExitCode;
 
     if (!options.headless) {
-        const int code = playInWindow(engine, options);
+        const int code = playInWindow(engine, options, *scene);
         if (code != engine::WindowedRunner::kNoDisplayExit)
             return code;
         std::cout << "No display to open a window on: running a headless autopilot run instead"
                   << std::endl;
+        if (*scene == content::kMainMenuScene)
+            scene = content::kHighwayDayScene;
     }
-    app::printResults(std::cout, app::runAutopilot(engine, options.frames));
+    app::printResults(std::cout, app::runAutopilot(engine, headlessFrames(options), *scene));
     return 0;
 }

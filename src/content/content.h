@@ -8,7 +8,7 @@ class Engine;
 
 namespace content {
 
-inline constexpr int kStartScene = 0;
+inline constexpr int kMainMenuScene = 0;
 inline constexpr int kHighwayDayScene = 1;
 
 // Names the game's layers and registers every sound clip and template the

@@ -65,7 +65,17 @@ TEST(CommandLine, EveryBadValueIsOneLineNamingTheOptionAndExitCodeTwo) {
         {{"--frames", "1", "--frames", "2"}, "--frames is given more than once"},
         {{"--seed", "4294967296"},
          "--seed accepts a whole number from 0 to 4294967295, not \"4294967296\""},
-        {{"--scene", "2"}, "--scene accepts a whole number from 0 to 1, not \"2\""},
+        {{"--scene", ""}, "--scene needs a value: a text that is not empty"},
+        {{"--mode", "fast"},
+         "--mode accepts one of one-way, two-way, time-attack, bomb, not \"fast\""},
+        {{"--car", "100"}, "--car accepts a whole number from 0 to 99, not \"100\""},
+        {{"--quality", "6"}, "--quality accepts a whole number from 0 to 5, not \"6\""},
+        {{"--size", "800"},
+         "--size accepts a window size WIDTHxHEIGHT, each from 320 to 16384, not \"800\""},
+        {{"--size", "100x100"},
+         "--size accepts a window size WIDTHxHEIGHT, each from 320 to 16384, not \"100x100\""},
+        {{"--seconds", "0"}, "--seconds accepts a number from 0.02 to 86400, not \"0\""},
+        {{"--fullscreen=yes"}, "--fullscreen is a switch and takes no value"},
         {{"--prefs", ""}, "--prefs needs a value: the path of a file in an existing folder"},
         {{"--prefs", missingFolder}, prefs + ", not \"" + missingFolder + "\""},
         {{"--prefs", temp.path().string()}, prefs + ", not \"" + temp.path().string() + "\""},
@@ -87,16 +97,23 @@ TEST(CommandLine, GoodValuesReachTheOptions) {
     testing_support::TempDir temp;
     const std::string store = (temp / "prefs.sqlite").string();
     app::Options options;
-    const Parsed parsed = parse(
-        {"--headless", "--frames=600", "--seed", "4294967295", "--prefs", store, "--scene", "1"},
-        options);
+    const Parsed parsed = parse({"--headless", "--frames=600", "--seed", "4294967295", "--prefs",
+                                 store, "--scene", "Highway Day", "--mode", "time-attack", "--car",
+                                 "2", "--quality", "1", "--size", "1600x900", "--fullscreen"},
+                                options);
     EXPECT_FALSE(parsed.exitNow);
     EXPECT_TRUE(parsed.errorLines.empty());
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.frames, 600);
     EXPECT_EQ(options.seed, 4294967295u);
     EXPECT_EQ(options.prefsPath, store);
-    EXPECT_EQ(options.scene, 1);
+    EXPECT_EQ(options.scene, "Highway Day");
+    EXPECT_EQ(options.mode, 2);
+    EXPECT_EQ(options.car, 2);
+    EXPECT_EQ(options.quality, 1);
+    EXPECT_EQ(options.width, 1600);
+    EXPECT_EQ(options.height, 900);
+    EXPECT_TRUE(options.fullscreen);
     EXPECT_FALSE(options.autopilot);
     EXPECT_TRUE(options.screenshot.empty());
 }
@@ -113,8 +130,8 @@ TEST(CommandLine, HelpAndVersionPrintAndExitZero) {
     EXPECT_TRUE(version.errorLines.empty());
 }
 
-// The declaration helpers the program's options do not use yet: a choice by
-// name and a finite decimal number.
+// The declaration helpers on their own: a choice by name and a finite decimal
+// number.
 TEST(CommandLine, ChoicesAndDecimalNumbersAreStrict) {
     struct Case {
         std::vector<std::string> arguments;
@@ -133,7 +150,7 @@ TEST(CommandLine, ChoicesAndDecimalNumbersAreStrict) {
         {{"--seconds", "0.25"}, 2, seconds + ", not \"0.25\""},
     };
     for (const Case& c : cases) {
-        int mode = 0;
+        std::optional<int> mode;
         double chosenSeconds = 100.0;
         const auto argv = argvOf(c.arguments);
         std::ostringstream out, err;

@@ -115,4 +115,36 @@ TEST_F(Program, ABadOptionStopsBeforeTheGameWithOneLineAndExitCodeTwo) {
     EXPECT_FALSE(std::filesystem::exists(store.parent_path()));
 }
 
+// Choices checked against the started game: the catalog, ownership, the build list.
+TEST_F(Program, ABadChoiceOfTheGameIsOneLineAndExitCodeTwo) {
+    struct Case {
+        const char* arguments;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"--car 9", "corvane: --car accepts a catalog index from 0 to 5, not \"9\"\n"},
+        {"--car 3", "corvane: --car accepts an owned car; car 3 is not bought yet\n"},
+        {"--scene Moon",
+         "corvane: --scene accepts a highway scene by build index (1) or by name, not \"Moon\"\n"},
+        {"--scene 0",
+         "corvane: --scene accepts a highway scene by build index (1) or by name, not \"0\"\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = runProgram("", "--headless " + prefs() + " " + c.arguments, true);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        EXPECT_EQ(run.output, c.line);
+    }
+}
+
+TEST_F(Program, ChoicesAreStoredAsTheMenuStoresThem) {
+    const Outcome run = runProgram(
+        "", "--headless --seconds 6 --mode bomb --car 0 --scene \"Highway Day\" --quality 1 " +
+                prefs());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("after 6.0 s"), std::string::npos) << run.output;
+    engine::PreferenceStore store(temp / "prefs.sqlite");
+    EXPECT_EQ(store.getInt("SelectedModeIndex", -1), 3);
+    EXPECT_EQ(store.getInt("SelectedPlayerCarIndex", -1), 0);
+}
+
 }  // namespace

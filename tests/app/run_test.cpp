@@ -18,7 +18,7 @@ int number(const std::string& text) {
 }
 
 TEST_F(GameFixture, EnterOnTheStartScreenLoadsTheHighwayInTheBackground) {
-    engine.loadSceneNow(content::kStartScene);
+    engine.loadSceneNow(content::kMainMenuScene);
     step();
     auto* bar = engine.activeScene().find("Loading Bar", true)->getComponent<engine::Slider>();
     EXPECT_FALSE(bar->sceneObject().activeSelf());
@@ -61,7 +61,7 @@ TEST_F(GameFixture, BoardButtonsRestartTheRunOrGoToTheMenu) {
         int scene;
     };
     for (const Case& c : {Case{"Restart Button", content::kHighwayDayScene},
-                          Case{"Menu Button", content::kStartScene}}) {
+                          Case{"Menu Button", content::kMainMenuScene}}) {
         app::runAutopilot(engine, 250);
         auto* button = engine.findObject(c.button);
         ASSERT_NE(button, nullptr) << c.button << " shows on the board";

@@ -62,8 +62,8 @@ TEST(MalformedSettings, EachFaultNamesFileFieldAndExpectation) {
          "layer mask"},
         {"VX_CorvaneProperties", [](json& j) { j["trafficCarsLayer"] = 1LL << 33; },
          "trafficCarsLayer", "below 2^32"},
-        {"VX_CorvaneProperties", [](json& j) { j["gameplayClips"] = json::array(); },
-         "gameplayClips", "at least one sound clip"},
+        {"VX_CorvaneProperties", [](json& j) { j.erase("gameplayClips"); }, "gameplayClips",
+         "missing"},
         {"VX_CorvaneProperties",
          [](json& j) {
              j["mainMenuClips"] = {"VX_MenuTheme", 7};
@@ -119,6 +119,17 @@ TEST(MalformedSettings, EachFaultNamesFileFieldAndExpectation) {
                 << error.what();
         }
     }
+}
+
+TEST(MalformedSettings, EmptyMusicListsAreValidAndMeanNoMusic) {
+    testing::AssetFolder folder;
+    json record = folder.read("VX_CorvaneProperties");
+    record["mainMenuClips"] = json::array();
+    record["gameplayClips"] = json::array();
+    folder.write("VX_CorvaneProperties", record);
+    const auto loaded = VX_CorvaneProperties::load(engine::Resources(folder.root()));
+    EXPECT_TRUE(loaded.mainMenuClips.empty());
+    EXPECT_TRUE(loaded.gameplayClips.empty());
 }
 
 TEST(MalformedSettings, MissingOrUnparsableFilesNameTheFile) {

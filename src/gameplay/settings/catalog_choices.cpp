@@ -19,4 +19,14 @@ saved_state::Colour bodyColour(const saved_state::CarSave& car) {
     return car.bodyColour(VX_CorvaneProperties::Instance()._defaultBodyColor);
 }
 
+std::string carObjectName(int carIndex) {
+    return VX_PlayerCars::Instance().cars.at(static_cast<std::size_t>(carIndex)).playerCar.name() +
+           "(Clone)";
+}
+
+bool carOwned(const saved_state::SavedGame& saved, int carIndex) {
+    const Cars& entry = VX_PlayerCars::Instance().cars.at(static_cast<std::size_t>(carIndex));
+    return entry.price <= 0 || entry.unlocked || saved.car(carObjectName(carIndex)).owned();
+}
+
 }  // namespace gameplay

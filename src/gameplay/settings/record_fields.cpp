@@ -92,8 +92,8 @@ ClipRef clipNamed(const engine::RecordReader& reader, const std::string& field,
 std::vector<ClipRef> clipsNamed(const engine::RecordReader& reader, const std::string& field,
                                 const std::string& owner) {
     const nlohmann::json& list = required(reader, field);
-    const std::string expected = "a list of at least one sound clip name";
-    if (!list.is_array() || list.empty())
+    const std::string expected = "a list of sound clip names (empty for none)";
+    if (!list.is_array())
         reader.fail(field, expected);
     std::vector<ClipRef> clips;
     for (const auto& name : list) {
