@@ -21,6 +21,7 @@ constexpr int kLookHits = 3;
 constexpr float kNose = 2.6f;  // from the car's middle to its nose
 constexpr float kRayHeight = 0.9f;
 constexpr float kStickDeadZone = 0.19f;
+constexpr float kSideLook = 1.0f;  // from a lane's middle to where its side rays run
 
 int nearestLane(float x) {
     int best = 0;
@@ -43,10 +44,24 @@ float stickFor(float value) {
 
 Autopilot::Lane Autopilot::look(int lane, const engine::Vec3& car, float range,
                                 float ownSpeed) const {
+    // Down the lane's middle and along both its sides, so that a car half
+    // way through a lane change counts in both lanes.
+    Lane nearest{range, 0.0f};
+    for (float offset : {-kSideLook, 0.0f, kSideLook}) {
+        const Lane seen =
+            lookAlong(kLaneX[static_cast<std::size_t>(lane)] + offset, car, range, ownSpeed);
+        if (seen.room < nearest.room)
+            nearest = seen;
+    }
+    return nearest;
+}
+
+Autopilot::Lane Autopilot::lookAlong(float x, const engine::Vec3& car, float range,
+                                     float ownSpeed) const {
     const auto mask = gameplay::VX_CorvaneProperties::Instance().trafficCarsLayer;
     const float nose = car.z + kNose;
     const float end = nose + range;
-    engine::Vec3 origin(kLaneX[static_cast<std::size_t>(lane)], kRayHeight, car.z - kBehind);
+    engine::Vec3 origin(x, kRayHeight, car.z - kBehind);
     for (int i = 0; i < kLookHits; ++i) {
         engine::RaycastHit hit;
         if (!engine::Physics::raycast(origin, {0.0f, 0.0f, 1.0f}, end - origin.z, mask, hit))
@@ -111,13 +126,16 @@ void Autopilot::update() {
 
     // Brake behind a car that blocks every way out, keeping about a second's gap.
     const float gapNeeded = speed * 1.1f + 8.0f;
-    const float gapNow = look(lane_, position, range, speed).room;
+    const Lane blocked = look(lane_, position, range, speed);
     float gas = 1.0f;
     float brake = 0.0f;
-    if (gapNow >= 0.0f && gapNow < gapNeeded) {
+    if (blocked.room >= 0.0f && blocked.room < gapNeeded) {
         gas = 0.0f;
+        // Down to the speed of the car ahead, however slow; braking at a
+        // standstill would engage reverse.
+        const bool closing = speed > std::max(blocked.speed, 0.0f) + 0.5f && speed > 1.0f;
         brake =
-            speed > 8.0f ? std::clamp((gapNeeded - gapNow) / gapNeeded * 1.5f, 0.2f, 1.0f) : 0.0f;
+            closing ? std::clamp((gapNeeded - blocked.room) / gapNeeded * 1.5f, 0.2f, 1.0f) : 0.0f;
     }
 
     const auto* assisted = dynamic_cast<const HighwayCar*>(car);

@@ -30,6 +30,7 @@ class Autopilot : public engine::Behaviour<Autopilot> {
     // Negative room when something is right beside the car, or coming up
     // from behind faster than the car drives (`ownSpeed`, m/s).
     Lane look(int lane, const engine::Vec3& car, float range, float ownSpeed) const;
+    Lane lookAlong(float x, const engine::Vec3& car, float range, float ownSpeed) const;
     // Seconds until the car at top speed would reach the end of the lane's room.
     static float timeToReach(const Lane& lane, float range, float topSpeed);
     void release() const;

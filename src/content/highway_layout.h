@@ -12,9 +12,8 @@ inline constexpr std::array<float, kLaneCount> kLaneX = {-5.4f, -1.8f, 1.8f, 5.4
 inline constexpr float kShoulder = 1.2f;
 inline constexpr float kRoadHalfWidth = kLaneCount * kLaneWidth * 0.5f + kShoulder;
 inline constexpr float kPieceLength = 100.0f;
-// The road runs from kRoadStart to kRoadEnd along +z.
-inline constexpr float kRoadStart = -200.0f;
-inline constexpr float kRoadEnd = 24000.0f;
+// Where the first road piece has its middle; the chain grows along +z.
+inline constexpr float kFirstPieceZ = -100.0f;
 // Where the player's car starts: the third lane.
 inline constexpr float kSpawnX = 1.8f;
 

@@ -1,20 +1,26 @@
 #include "content/highway_scene.h"
 
-#include <cmath>
+#include <string>
+#include <vector>
 
-#include "content/chase_camera.h"
 #include "content/highway_layout.h"
 #include "content/race_ui.h"
 #include "content/road_pieces.h"
-#include "content/traffic_loop.h"
-#include "gameplay/run/vx_gameplay_handler.h"
-#include "platform/engine/audio.h"
+#include "content/traffic_cars.h"
+#include "gameplay/camera/car_camera.h"
+#include "gameplay/settings/game_layers.h"
+#include "gameplay/world/vx_road_pooling.h"
+#include "gameplay/world/vx_traffic_pooling.h"
+#include "platform/engine/physics.h"
 #include "platform/engine/render.h"
 #include "platform/engine/ui.h"
 
 namespace content {
 
 namespace {
+
+// How many copies of each road template the pool lays: 1.2 km of road.
+constexpr int kRoadCopies = 3;
 
 void dayLook(engine::Scene& scene) {
     engine::SceneObject& look = scene.createObject("Render Settings");
@@ -36,25 +42,48 @@ void dayLook(engine::Scene& scene) {
     light.setIntensity(1.0f);
 }
 
-void chaseCamera(engine::Scene& scene) {
+void raceCamera(engine::Scene& scene) {
     engine::SceneObject& object = scene.createObject("VX_CarCamera");
-    object.transform().setPosition({kSpawnX, 2.3f, -6.4f});
     auto& camera = object.addComponent<engine::Camera>();
     camera.setMain(true);
-    camera.setFieldOfView(58.0f);
+    camera.setFieldOfView(50.0f);
     camera.setClipPlanes(0.3f, 900.0f);
-    object.addComponent<engine::AudioListener>();
-    object.addComponent<ChaseCamera>();
+    object.addComponent<gameplay::CarCamera>();
 }
 
-void gameplayController(engine::Scene& scene, const RaceScreens& screens) {
+void endlessRoad(engine::Scene& scene) {
+    const RoadPieces pieces;
+    std::vector<gameplay::RoadObjects> templates;
+    for (int variant = 0; variant < RoadPieces::kVariants; ++variant)
+        templates.push_back({&pieces.addTemplate(scene, variant, kFirstPieceZ)});
+    auto& pool = scene.createObject("Road Pool").addComponent<gameplay::VX_RoadPooling>();
+    pool.roadObjects = std::move(templates);
+    pool.roadAmountInPool = kRoadCopies;
+    pool.asphaltLayer = engine::layerBit(*gameplay::gameLayerIndex("Road"));
+    pool.roadWidth = kRoadHalfWidth;
+}
+
+void traffic(engine::Scene& scene) {
+    engine::SceneObject& lanes = scene.createObject("Lanes");
+    auto& pool = scene.createObject("Traffic").addComponent<gameplay::VX_TrafficPooling>();
+    for (int lane = 0; lane < kLaneCount; ++lane) {
+        engine::SceneObject& marker =
+            scene.createObject("Lane " + std::to_string(lane + 1), &lanes.transform());
+        marker.transform().setPosition({kLaneX[static_cast<std::size_t>(lane)], 0.0f, 0.0f});
+        pool.lines.emplace_back(&marker.transform());
+    }
+    pool.trafficCars = trafficPool();
+}
+
+void gameplayController(engine::Scene& scene, const RaceScreens& screens,
+                        gameplay::VX_GamePlayHandler::DayOrNight lighting) {
     engine::SceneObject& object = scene.createObject("Gameplay Controller");
     engine::SceneObject& spawn = scene.createObject("Spawn Point", &object.transform());
     spawn.transform().setPosition({kSpawnX, 0.0f, 0.0f});
     engine::SceneObject& dialog = scene.createObject("VR Game Over", &object.transform());
     dialog.setActive(false);
     auto& controller = object.addComponent<gameplay::VX_GamePlayHandler>();
-    controller.dayOrNight = gameplay::VX_GamePlayHandler::DayOrNight::Day;
+    controller.dayOrNight = lighting;
     controller.gameplayCanvas = screens.dashboard;
     controller.gameoverCanvas = screens.results;
     controller.spawnLocation = &spawn.transform();
@@ -63,23 +92,21 @@ void gameplayController(engine::Scene& scene, const RaceScreens& screens) {
 
 }  // namespace
 
-engine::SceneBuild buildHighwayDay(engine::Scene& scene) {
-    dayLook(scene);
-    const RoadPieces pieces;
-    co_yield 0.1f;
-    const int count = static_cast<int>(std::ceil((kRoadEnd - kRoadStart) / kPieceLength));
-    for (int i = 0; i < count; ++i) {
-        pieces.addPiece(scene, i, kRoadStart + (static_cast<float>(i) + 0.5f) * kPieceLength);
-        if (i % 24 == 23)
-            co_yield 0.1f + 0.75f * static_cast<float>(i) / static_cast<float>(count);
-    }
-    pieces.addEnd(scene, kRoadStart + static_cast<float>(count) * kPieceLength);
-    co_yield 0.9f;
-
-    chaseCamera(scene);
+engine::SceneBuild buildHighway(engine::Scene& scene, HighwayLook look) {
+    if (look.dress)
+        look.dress(scene);
+    co_yield 0.2f;
+    // The camera first: the road and the traffic measure from it.
+    raceCamera(scene);
+    endlessRoad(scene);
+    co_yield 0.6f;
+    traffic(scene);
     const RaceScreens screens = buildRaceScreens();
-    gameplayController(scene, screens);
-    scene.createObject("Traffic").addComponent<TrafficLoop>();
+    gameplayController(scene, screens, look.lighting);
+}
+
+engine::SceneBuild buildHighwayDay(engine::Scene& scene) {
+    return buildHighway(scene, {gameplay::VX_GamePlayHandler::DayOrNight::Day, dayLook});
 }
 
 }  // namespace content

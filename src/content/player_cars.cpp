@@ -12,6 +12,7 @@
 #include "content/palette.h"
 #include "content/rolling_start.h"
 #include "content/sound_bank.h"
+#include "gameplay/camera/camera_markers.h"
 #include "gameplay/run/vx_bomb.h"
 #include "gameplay/run/vx_player_handler.h"
 #include "gameplay/settings/game_layers.h"
@@ -192,6 +193,18 @@ void tune(HighwayCar& car, const Stats& stats, float wheelRadius) {
     car.groundLayers = engine::layerBit(*gameplay::gameLayerIndex("Road"));
 }
 
+// Where the race camera's bonnet and chase views sit on this car.
+void addCameraMarkers(engine::SceneObject& car, const BodyStyle& s) {
+    engine::Scene& templates = *car.scene();
+    engine::SceneObject& hood = templates.createObject("Hood Camera", &car.transform());
+    hood.transform().setLocalPosition(
+        {0.0f, s.clearance + s.body.y + 0.3f, s.cabinZ + s.cabinLength * 0.5f + 0.25f});
+    hood.addComponent<gameplay::HoodCamera>();
+    engine::SceneObject& chase = templates.createObject("TPS Camera", &car.transform());
+    chase.transform().setLocalPosition({0.0f, s.height() + 0.95f, -(s.body.z * 0.5f + 4.1f)});
+    chase.addComponent<gameplay::TPSCamera>();
+}
+
 engine::SceneObject& buildCar(const std::string& name, const CarLook& look, const Stats& stats) {
     engine::SceneObject& car = engine::runtime().templates().createObject(name);
     const BodyStyle& s = look.style;
@@ -222,6 +235,7 @@ engine::SceneObject& buildCar(const std::string& name, const CarLook& look, cons
     placeLamp(car, "Brakelight L", {-lampX, lampY, -nose}, 0.42f);
     placeLamp(car, "Brakelight R", {lampX, lampY, -nose}, 0.42f);
 
+    addCameraMarkers(car, s);
     setLayerBelow(car, *gameplay::gameLayerIndex("Player"));
     car.addComponent<gameplay::VX_PlayerHandler>();
     car.addComponent<RollingStart>();

@@ -126,16 +126,24 @@ void addCountryside(PieceWriter& w, const Colours& c, engine::Random& scatter) {
     }
 }
 
-int roadLayer() {
-    return *gameplay::gameLayerIndex("Road");
+int layerOf(const char* name) {
+    return *gameplay::gameLayerIndex(name);
 }
 
 void addBox(engine::SceneObject& parent, const char* name, glm::vec3 at, glm::vec3 size) {
     engine::SceneObject& object = parent.scene()->createObject(name, &parent.transform());
     object.setLayer(parent.layer());
-    object.setStatic(true);
     object.transform().setLocalPosition(at);
     object.addComponent<engine::BoxCollider>().setSize(size);
+}
+
+void addLook(engine::SceneObject& parent, const char* name, const char* layer,
+             const std::shared_ptr<engine::Mesh>& mesh,
+             const std::shared_ptr<engine::Material>& material) {
+    engine::SceneObject& look = parent.scene()->createObject(name, &parent.transform());
+    look.setLayer(layerOf(layer));
+    look.addComponent<engine::MeshFilter>().setMesh(mesh);
+    look.addComponent<engine::MeshRenderer>().setSharedMaterial(material);
 }
 
 }  // namespace
@@ -145,15 +153,17 @@ RoadPieces::RoadPieces()
       // The wheels drive on the carriageway and 1 m either side, in 10 m cells.
       surface_(engine::makeFlatStrip(2.0f * (kRoadHalfWidth + 1.0f), kPieceLength, 10)) {
     const Colours colours;
+    PieceWriter asphalt(palette_, material_);
+    addCarriageway(asphalt, colours);
+    addRails(asphalt, colours);
+    addLightPoles(asphalt, colours);
+    asphalt_ = asphalt.build("Asphalt");
     for (int variant = 0; variant < kVariants; ++variant) {
         PieceWriter writer(palette_, material_);
         // Its own seed per variant, so that the scenery is the same every run.
         engine::Random scatter(static_cast<std::uint32_t>(variant) + 7u);
-        addCarriageway(writer, colours);
-        addRails(writer, colours);
-        addLightPoles(writer, colours);
         addCountryside(writer, colours, scatter);
-        variants_.push_back(writer.build("Road Piece"));
+        scenery_.push_back(writer.build("Scenery"));
     }
     // A green sign board over the road on two legs.
     PieceWriter gantry(palette_, material_);
@@ -169,42 +179,23 @@ RoadPieces::RoadPieces()
     gantry_ = gantry.build("Gantry");
 }
 
-void RoadPieces::addPiece(engine::Scene& scene, int index, float z) const {
-    engine::SceneObject& piece = scene.createObject("Road Piece " + std::to_string(index));
-    piece.setLayer(roadLayer());
+engine::SceneObject& RoadPieces::addTemplate(engine::Scene& scene, int variant, float z) const {
+    engine::SceneObject& piece = scene.createObject("Road Piece " + std::to_string(variant + 1));
+    piece.setLayer(layerOf("Road"));
     piece.setStatic(true);
     piece.transform().setPosition({0.0f, 0.0f, z});
-    const auto variant = static_cast<std::size_t>((index * 7 + index / 3) % kVariants);
-    piece.addComponent<engine::MeshFilter>().setMesh(variants_[variant]);
-    piece.addComponent<engine::MeshRenderer>().setSharedMaterial(material_);
+    // The asphalt comes first: the road pool measures a piece by it.
+    addLook(piece, "Asphalt", "Road", asphalt_, material_);
+    addLook(piece, "Scenery", "Scenery", scenery_[static_cast<std::size_t>(variant % kVariants)],
+            material_);
+    if (variant == 2)
+        addLook(piece, "Gantry", "Scenery", gantry_, material_);
     piece.addComponent<engine::MeshCollider>().setMesh(surface_);
     for (float side : {-1.0f, 1.0f}) {
         addBox(piece, side < 0.0f ? "Rail L" : "Rail R",
                {side * (kRoadHalfWidth + 0.3f), 0.6f, 0.0f}, {0.3f, 1.2f, kPieceLength});
     }
-    if (index % 12 == 6) {
-        engine::SceneObject& sign = scene.createObject("Gantry", &piece.transform());
-        sign.setStatic(true);
-        sign.addComponent<engine::MeshFilter>().setMesh(gantry_);
-        sign.addComponent<engine::MeshRenderer>().setSharedMaterial(material_);
-    }
-}
-
-void RoadPieces::addEnd(engine::Scene& scene, float z) const {
-    engine::SceneObject& end = scene.createObject("Road End");
-    end.setLayer(roadLayer());
-    end.setStatic(true);
-    end.transform().setPosition({0.0f, 0.0f, z});
-    const glm::vec3 size(2.0f * kRoadHalfWidth + 2.0f, 1.1f, 1.0f);
-    auto barrier = engine::makeBevelledBox(size, 0.1f);
-    auto material = std::make_shared<engine::Material>(engine::ShaderKind::Lit,
-                                                       glm::vec4(0.75f, 0.74f, 0.7f, 1.0f));
-    engine::SceneObject& wall = scene.createObject("Barrier", &end.transform());
-    wall.setLayer(roadLayer());
-    wall.transform().setLocalPosition({0.0f, size.y * 0.5f, 0.0f});
-    wall.addComponent<engine::MeshFilter>().setMesh(barrier);
-    wall.addComponent<engine::MeshRenderer>().setSharedMaterial(material);
-    wall.addComponent<engine::BoxCollider>().setSize(size);
+    return piece;
 }
 
 }  // namespace content

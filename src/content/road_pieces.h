@@ -1,8 +1,10 @@
 #pragma once
-// The road of the highway scenes in pieces of kPieceLength: asphalt with lane
-// markings, guard rails, verges, trees, light poles, hills and now and then a
-// sign gantry. Each piece draws in one call (a palette material); its
-// surface is a triangle mesh for the wheels and its rails are boxes.
+// The road templates of the highway scenes, each kPieceLength long: asphalt
+// with lane markings, guard rails and light poles (the part on the "Road"
+// layer that gives a piece its length), and verges, trees and hills on the
+// "Scenery" layer, one draw each (a palette material); one variant carries a
+// sign gantry. Its surface is a triangle mesh for the wheels, its rails are
+// boxes.
 
 #include <memory>
 #include <vector>
@@ -20,15 +22,14 @@ class RoadPieces {
     // Builds the shared meshes of every variant.
     RoadPieces();
 
-    // The piece whose middle is at z.
-    void addPiece(engine::Scene& scene, int index, float z) const;
-    // A concrete barrier across the road at z.
-    void addEnd(engine::Scene& scene, float z) const;
+    // A template of `variant` in the scene, its middle at z.
+    engine::SceneObject& addTemplate(engine::Scene& scene, int variant, float z) const;
 
   private:
     Palette palette_;
     std::shared_ptr<engine::Material> material_;
-    std::vector<std::shared_ptr<engine::Mesh>> variants_;
+    std::shared_ptr<engine::Mesh> asphalt_;
+    std::vector<std::shared_ptr<engine::Mesh>> scenery_;
     std::shared_ptr<engine::Mesh> gantry_;
     std::shared_ptr<const engine::TriangleMesh> surface_;
 };

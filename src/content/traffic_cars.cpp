@@ -1,11 +1,15 @@
 #include "content/traffic_cars.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/car_looks.h"
 #include "content/palette.h"
-#include "content/traffic_mover.h"
+#include "content/sound_bank.h"
 #include "gameplay/settings/game_layers.h"
+#include "gameplay/world/vx_traffic_car.h"
+#include "platform/engine/audio.h"
 #include "platform/engine/physics.h"
 
 namespace content {
@@ -18,20 +22,26 @@ struct TrafficKind {
     Kind kind;
     const char* name;
     std::vector<glm::vec4> colours;
+    int copies;      // of each colour in the traffic pool
+    float topSpeed;  // metres per second before the draw of each placement
 };
 
 const std::vector<TrafficKind>& kinds() {
     static const std::vector<TrafficKind> all = {
         {Kind::Car,
          "Car",
-         {{0.7f, 0.72f, 0.75f, 1}, {0.12f, 0.25f, 0.55f, 1}, {0.55f, 0.1f, 0.1f, 1}}},
+         {{0.7f, 0.72f, 0.75f, 1}, {0.12f, 0.25f, 0.55f, 1}, {0.55f, 0.1f, 0.1f, 1}},
+         2,
+         23.0f},
         {Kind::Suv,
          "SUV",
-         {{0.1f, 0.1f, 0.11f, 1}, {0.85f, 0.85f, 0.83f, 1}, {0.2f, 0.33f, 0.22f, 1}}},
-        {Kind::Van, "Van", {{0.9f, 0.9f, 0.88f, 1}, {0.3f, 0.42f, 0.6f, 1}}},
-        {Kind::Pickup, "Pickup", {{0.6f, 0.16f, 0.1f, 1}, {0.35f, 0.36f, 0.38f, 1}}},
-        {Kind::Truck, "Truck", {{0.15f, 0.3f, 0.6f, 1}, {0.75f, 0.14f, 0.1f, 1}}},
-        {Kind::Bus, "Bus", {{0.95f, 0.7f, 0.12f, 1}, {0.2f, 0.5f, 0.35f, 1}}},
+         {{0.1f, 0.1f, 0.11f, 1}, {0.85f, 0.85f, 0.83f, 1}, {0.2f, 0.33f, 0.22f, 1}},
+         1,
+         22.0f},
+        {Kind::Van, "Van", {{0.9f, 0.9f, 0.88f, 1}, {0.3f, 0.42f, 0.6f, 1}}, 1, 20.0f},
+        {Kind::Pickup, "Pickup", {{0.6f, 0.16f, 0.1f, 1}, {0.35f, 0.36f, 0.38f, 1}}, 1, 21.0f},
+        {Kind::Truck, "Truck", {{0.15f, 0.3f, 0.6f, 1}, {0.75f, 0.14f, 0.1f, 1}}, 1, 17.0f},
+        {Kind::Bus, "Bus", {{0.95f, 0.7f, 0.12f, 1}, {0.2f, 0.5f, 0.35f, 1}}, 1, 18.0f},
     };
     return all;
 }
@@ -140,20 +150,55 @@ void addBus(engine::MeshBuilder& builder, const LookMaterials& m) {
     }
 }
 
-engine::SceneObject& buildTraffic(const std::string& name, Kind kind, glm::vec4 colour,
-                                  Palette& palette, const TrafficMaterials& shared) {
+engine::Ref<engine::Light> addLamp(engine::SceneObject& car, const char* name, glm::vec3 at,
+                                   glm::vec4 colour, float glow) {
+    engine::SceneObject& object = car.scene()->createObject(name, &car.transform());
+    object.transform().setLocalPosition(at);
+    auto& lamp = object.addComponent<engine::Light>();
+    lamp.setType(engine::LightType::Point);
+    lamp.setColour(colour);
+    lamp.setRange(4.0f);
+    lamp.setIntensity(0.0f);
+    lamp.setGlowSize(glow);
+    return &lamp;
+}
+
+// Head and brake lamps at the corners of the box, a turn signal beside each.
+void addLamps(engine::SceneObject& car, gameplay::VX_TrafficCar& traffic,
+              const engine::Bounds& box) {
+    const float x = box.extents.x - 0.3f;
+    const float front = box.max().z + 0.06f;
+    const float rear = box.min().z - 0.06f;
+    const float y = std::min(box.min().y + 0.75f, box.max().y - 0.2f);
+    const glm::vec4 white(1.0f, 0.95f, 0.82f, 1.0f);
+    const glm::vec4 red(1.0f, 0.08f, 0.05f, 1.0f);
+    const glm::vec4 amber(1.0f, 0.55f, 0.05f, 1.0f);
+    for (float side : {-1.0f, 1.0f}) {
+        traffic.headLights.push_back(addLamp(car, "Headlight", {side * x, y, front}, white, 0.5f));
+        traffic.brakeLights.push_back(addLamp(car, "Brakelight", {side * x, y, rear}, red, 0.45f));
+        for (float z : {front, rear}) {
+            traffic.signalLights.push_back(
+                addLamp(car, "Signal", {side * (x + 0.2f), y + 0.12f, z}, amber, 0.35f));
+        }
+    }
+}
+
+engine::SceneObject& buildTraffic(const std::string& name, const TrafficKind& kind,
+                                  glm::vec4 colour, Palette& palette,
+                                  const TrafficMaterials& shared) {
     engine::SceneObject& car = engine::runtime().templates().createObject(name);
     car.setLayer(*gameplay::gameLayerIndex("TrafficCar"));
     const glm::vec4 cargo(0.86f, 0.87f, 0.88f, 1.0f);
-    const LookMaterials materials = trafficLook(
-        palette, shared, colour, kind == Kind::Truck ? cargo : glm::vec4(0.9f, 0.9f, 0.9f, 1.0f));
+    const LookMaterials materials =
+        trafficLook(palette, shared, colour,
+                    kind.kind == Kind::Truck ? cargo : glm::vec4(0.9f, 0.9f, 0.9f, 1.0f));
     engine::MeshBuilder builder;
-    if (kind == Kind::Truck) {
+    if (kind.kind == Kind::Truck) {
         addTruck(builder, materials);
-    } else if (kind == Kind::Bus) {
+    } else if (kind.kind == Kind::Bus) {
         addBus(builder, materials);
     } else {
-        const BodyStyle style = styleOf(kind);
+        const BodyStyle style = styleOf(kind.kind);
         addCarBody(builder, style, materials);
         addFixedWheels(builder, style, materials);
     }
@@ -171,12 +216,14 @@ engine::SceneObject& buildTraffic(const std::string& name, Kind kind, glm::vec4 
     box.setSize({size.x, top - kLift, size.z});
     box.setCenter({bounds.center.x, kLift + (top - kLift) * 0.5f, bounds.center.z});
     auto& body = car.addComponent<engine::Rigidbody>();
-    body.setMass(kind == Kind::Truck || kind == Kind::Bus ? 9000.0f : 1500.0f);
+    body.setMass(kind.kind == Kind::Truck || kind.kind == Kind::Bus ? 9000.0f : 1500.0f);
     body.setUseGravity(false);
     body.setInterpolate(true);
-    body.setConstraints(engine::RigidbodyConstraints::FreezePositionY |
-                        engine::RigidbodyConstraints::FreezeRotation);
-    car.addComponent<TrafficMover>();
+    auto& traffic = car.addComponent<gameplay::VX_TrafficCar>();
+    traffic.bodyCollider = &box;
+    traffic.maximumSpeed = kind.topSpeed;
+    traffic.engineSound = engine::assets<engine::AudioClip>().find(std::string(kEngineLoopClip));
+    addLamps(car, traffic, bounds);
     return car;
 }
 
@@ -200,8 +247,22 @@ void registerTrafficCars() {
     std::size_t index = 0;
     for (const TrafficKind& kind : kinds()) {
         for (const glm::vec4& colour : kind.colours)
-            buildTraffic(trafficTemplateNames()[index++], kind.kind, colour, palette, shared);
+            buildTraffic(trafficTemplateNames()[index++], kind, colour, palette, shared);
     }
+}
+
+std::vector<gameplay::TrafficCars> trafficPool() {
+    std::vector<gameplay::TrafficCars> pool;
+    std::size_t index = 0;
+    for (const TrafficKind& kind : kinds()) {
+        for (std::size_t colour = 0; colour < kind.colours.size(); ++colour) {
+            engine::SceneObject* original =
+                engine::runtime().findTemplate(trafficTemplateNames()[index++]);
+            if (original)
+                pool.push_back({original, kind.copies});
+        }
+    }
+    return pool;
 }
 
 }  // namespace content

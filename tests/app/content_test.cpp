@@ -6,12 +6,12 @@
 #include "content/effect_templates.h"
 #include "content/highway_car.h"
 #include "content/traffic_cars.h"
-#include "content/traffic_mover.h"
 #include "gameplay/run/vx_bomb.h"
 #include "gameplay/run/vx_player_handler.h"
 #include "gameplay/settings/game_layers.h"
 #include "gameplay/settings/vx_corvane_properties.h"
 #include "gameplay/settings/vx_player_cars.h"
+#include "gameplay/world/vx_traffic_car.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/render.h"
@@ -98,7 +98,7 @@ TEST_F(GameFixture, TrafficTemplatesAreFloatingBodiesOnTheTrafficLayer) {
         const auto* box = car->getComponent<engine::BoxCollider>();
         ASSERT_NE(box, nullptr) << name;
         EXPECT_GT(box->center().y - box->size().y * 0.5f, 0.0f) << name << " floats above the road";
-        EXPECT_NE(car->getComponent<content::TrafficMover>(), nullptr);
+        EXPECT_NE(car->getComponent<gameplay::VX_TrafficCar>(), nullptr);
         EXPECT_LE(renderersBelow(*car), 3) << name;
     }
 }

@@ -1,5 +1,5 @@
 // The day highway: the run it sets up, the player's steering at speed, the
-// traffic and the chase camera.
+// traffic pool on its lanes and the race camera.
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 
 #include "app_fixture.h"
 #include "content/highway_layout.h"
-#include "content/traffic_loop.h"
-#include "content/traffic_mover.h"
 #include "gameplay/run/ui_dashboard_display.h"
 #include "gameplay/run/vx_player_handler.h"
+#include "gameplay/world/vx_traffic_car.h"
+#include "gameplay/world/vx_traffic_pooling.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/render.h"
 #include "platform/engine/ui.h"
@@ -32,12 +32,17 @@ class Highway : public GameFixture {
     vehicle::VehicleController& controller() {
         return *car().getComponent<vehicle::VehicleController>();
     }
-    content::TrafficLoop& traffic() { return *engine.findObjectOfType<content::TrafficLoop>(); }
+    gameplay::VX_TrafficPooling& traffic() { return *gameplay::VX_TrafficPooling::Instance(); }
     engine::SceneObject& camera() { return *engine.findObject("VX_CarCamera"); }
-    // Parks every traffic car far away, for driving on an empty road.
+    // Stops the recycling and hides every traffic car, for an empty road.
     void clearTraffic() {
-        for (const auto& mover : traffic().cars())
-            mover->sceneObject().setActive(false);
+        traffic().setEnabled(false);
+        for (const auto& car : traffic().pool())
+            car->sceneObject().setActive(false);
+    }
+    static bool onALane(float x) {
+        return std::any_of(content::kLaneX.begin(), content::kLaneX.end(),
+                           [&](float lane) { return std::fabs(lane - x) < 0.01f; });
     }
     void hold(Key key, float seconds) {
         input().simulateKey(key, true);
@@ -51,20 +56,28 @@ TEST_F(Highway, TheRunStartsInTheThirdLaneWithTheCameraBehindAndTrafficInTheLane
     const engine::Vec3 position = car().transform().position();
     EXPECT_NEAR(position.x, content::kSpawnX, 0.3f);
     EXPECT_GT(controller().speed, 40.0f) << "a rolling start";
-    EXPECT_NE(camera().getComponent<engine::AudioListener>(), nullptr);
+    const auto* listener = camera().transform().find("Audio Listener");
+    ASSERT_NE(listener, nullptr);
+    EXPECT_NE(listener->sceneObject().getComponent<engine::AudioListener>(), nullptr);
     const engine::Vec3 behind = camera().transform().position() - position;
-    EXPECT_LT(behind.z, -4.0f);
+    EXPECT_LT(behind.z, -4.0f) << "the chase view";
     EXPECT_GT(behind.y, 1.0f);
     EXPECT_GT(glm::dot(camera().transform().forward(), engine::Vec3(0, 0, 1)), 0.9f);
 
-    ASSERT_EQ(traffic().cars().size(), static_cast<std::size_t>(traffic().carCount));
-    for (const auto& mover : traffic().cars()) {
-        const float x = mover->transform().position().x;
-        EXPECT_TRUE(std::any_of(content::kLaneX.begin(), content::kLaneX.end(), [&](float lane) {
-            return std::fabs(lane - x) < 0.01f;
-        })) << x;
-        EXPECT_EQ(mover->direction, 1.0f) << "one-way traffic";
+    int poolSize = 0;
+    for (const auto& entry : traffic().trafficCars)
+        poolSize += entry.frequence;
+    ASSERT_EQ(static_cast<int>(traffic().pool().size()), poolSize);
+    runFor(1.0f);
+    int placed = 0;
+    for (const auto& car : traffic().pool()) {
+        if (!car->sceneObject().activeSelf())
+            continue;
+        ++placed;
+        EXPECT_TRUE(onALane(car->transform().position().x)) << car->transform().position().x;
+        EXPECT_GT(car->transform().forward().z, 0.99f) << "one-way traffic";
     }
+    EXPECT_GT(placed, poolSize / 2);
     auto* bomb = engine.activeScene().find("Bomb Health", true);
     ASSERT_NE(bomb, nullptr);
     EXPECT_FALSE(bomb->activeSelf()) << "the bomb's health shows in the bomb mode only";
@@ -100,30 +113,41 @@ TEST_F(Highway, KeyboardLaneChangesAtSpeedEndStraightWithoutWeaving) {
     }
 }
 
-TEST_F(Highway, TrafficKeepsItsLaneSpeedAndCarsLeftBehindReappearAhead) {
+TEST_F(Highway, TrafficCruisesAndCarsLeftBehindReappearAheadOnALane) {
     startHighwayRun();
-    content::TrafficMover& mover = *traffic().cars().front();
-    const engine::Vec3 before = mover.transform().position();
-    runFor(1.0f);
-    const engine::Vec3 after = mover.transform().position();
-    EXPECT_NEAR(after.z - before.z, mover.speed, mover.speed * 0.05f);
-    EXPECT_NEAR(after.x, before.x, 0.01f);
-
+    runFor(0.5f);
+    gameplay::VX_TrafficCar* car = nullptr;
+    for (const auto& pooled : traffic().pool()) {
+        if (pooled->sceneObject().activeSelf())
+            car = pooled.get();
+    }
+    ASSERT_NE(car, nullptr);
     const float cameraZ = camera().transform().position().z;
-    mover.transform().setPosition({after.x, 0.0f, cameraZ - 100.0f});
+    car->transform().setPosition({car->transform().position().x, 0.0f, cameraZ - 100.0f});
     step();
-    EXPECT_GE(mover.transform().position().z,
-              camera().transform().position().z + traffic().aheadMin);
+    const float ahead = car->transform().position().z - camera().transform().position().z;
+    EXPECT_GE(ahead, 149.0f);
+    EXPECT_LE(ahead, 300.0f);
+    EXPECT_TRUE(onALane(car->transform().position().x));
+    runFor(2.0f);
+    if (car->distance >= 50.0f && !car->immobilized()) {
+        EXPECT_NEAR(car->desiredSpeed(), 0.8f * car->maximumSpeed, 1e-3f) << "free-road cruising";
+    }
 }
 
 TEST_F(Highway, TwoWayTrafficComesTowardsThePlayerOnTheLeft) {
     engine.prefs().setInt(std::string(saved_state::keys::kSelectedModeIndex), 1);
     startHighwayRun();
-    for (const auto& mover : traffic().cars()) {
-        const bool left = mover->transform().position().x < 0.0f;
-        EXPECT_EQ(mover->direction, left ? -1.0f : 1.0f);
-        EXPECT_EQ(mover->transform().forward().z < 0.0f, left);
+    runFor(1.0f);
+    int oncoming = 0;
+    for (const auto& car : traffic().pool()) {
+        if (!car->sceneObject().activeSelf())
+            continue;
+        const bool left = car->transform().position().x <= 0.0f;
+        oncoming += left ? 1 : 0;
+        EXPECT_EQ(car->transform().forward().z < 0.0f, left);
     }
+    EXPECT_GT(oncoming, 0);
 }
 
 }  // namespace
