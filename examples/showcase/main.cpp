@@ -4,10 +4,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/engine.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/input.h"
 #include "platform/engine/render.h"
-#include "platform/engine/runtime.h"
 #include "showcase_scene.h"
 
 int main(int argc, char** argv) {

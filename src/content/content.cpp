@@ -7,7 +7,7 @@
 #include "content/start_screen.h"
 #include "content/traffic_cars.h"
 #include "gameplay/settings/game_layers.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine.h"
 
 namespace content {
 

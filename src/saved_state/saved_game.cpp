@@ -1,7 +1,7 @@
 #include "saved_state/saved_game.h"
 
+#include "platform/engine.h"
 #include "platform/engine/prefs.h"
-#include "platform/engine/runtime.h"
 #include "saved_state/encodings.h"
 #include "saved_state/keys.h"
 

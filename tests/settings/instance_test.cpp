@@ -12,10 +12,10 @@
 #include "gameplay/settings/vx_corvane_properties.h"
 #include "gameplay/settings/vx_player_cars.h"
 #include "gameplay/settings/vx_wheels.h"
+#include "platform/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/resources.h"
-#include "platform/engine/runtime.h"
 #include "saved_state/saved_game.h"
 
 namespace gameplay {

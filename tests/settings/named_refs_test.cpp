@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine.h"
 #include "platform/engine/asset_registry.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/log.h"
-#include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 
 namespace gameplay {

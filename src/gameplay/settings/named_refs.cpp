@@ -1,8 +1,8 @@
 #include "gameplay/settings/named_refs.h"
 
+#include "platform/engine.h"
 #include "platform/engine/asset_registry.h"
 #include "platform/engine/log.h"
-#include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 
 namespace gameplay {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine.h"
 #include "platform/engine/resources.h"
-#include "platform/engine/runtime.h"
 
 namespace gameplay::record {
 

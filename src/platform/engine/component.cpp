@@ -1,8 +1,8 @@
 #include "platform/engine/component.h"
 
 #include "platform/engine/detail/callback_guard.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 
 namespace engine {

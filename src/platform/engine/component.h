@@ -129,6 +129,7 @@ class Component : public EngineObject {
   private:
     friend class SceneObject;
     friend class Engine;
+    friend class ObjectWorld;
 
     template <class A>
     static A convert(const Value& value) {

@@ -2,7 +2,7 @@
 // Runs the frame loop without window, GL or sound device, at a fixed frame
 // time and as fast as the CPU allows: tests, the demo run and benchmarks.
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/engine.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/engine.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/engine.h"
 
 namespace engine {
 

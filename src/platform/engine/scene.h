@@ -36,7 +36,8 @@ class Scene {
     SceneObject* find(std::string_view name, bool includeInactive = false) const;
 
   private:
-    friend class Engine;
+    friend class ObjectWorld;
+    friend class SceneManager;
     friend class SceneObject;
     friend class Transform;
 
@@ -110,7 +111,7 @@ class SceneLoad {
     const std::string& sceneName() const { return sceneName_; }
 
   private:
-    friend class Engine;
+    friend class SceneManager;
     float progress_ = 0.0f;
     bool done_ = false;
     std::string sceneName_;

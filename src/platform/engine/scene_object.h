@@ -108,6 +108,7 @@ class SceneObject final : public EngineObject {
   private:
     friend class Transform;
     friend class Engine;
+    friend class ObjectWorld;
     friend class Scene;
 
     template <class T>

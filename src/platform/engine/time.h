@@ -38,6 +38,7 @@ class Clock {
 
   private:
     friend class Engine;
+    friend class SceneManager;
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;
     double time_ = 0.0;

@@ -6,8 +6,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/engine/runtime.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/physics/box_collider.h"
 #include "platform/engine/physics/rigidbody.h"
 #include "platform/engine/render/light.h"
-#include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/vehicle/vehicle_controller.h"
 

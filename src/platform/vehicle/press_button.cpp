@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/input/input.h"
-#include "platform/engine/runtime.h"
 
 namespace vehicle {
 

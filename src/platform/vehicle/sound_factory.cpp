@@ -1,6 +1,6 @@
 #include "platform/vehicle/sound_factory.h"
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 
 namespace vehicle {

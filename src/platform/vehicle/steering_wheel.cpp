@@ -4,7 +4,7 @@
 #include <cmath>
 #include <glm/trigonometric.hpp>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/engine.h"
 
 namespace vehicle {
 

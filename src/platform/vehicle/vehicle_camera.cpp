@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/input/input.h"
-#include "platform/engine/runtime.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/routine.h"
-#include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/vehicle/sound_factory.h"
 #include "platform/vehicle/steering_limit.h"

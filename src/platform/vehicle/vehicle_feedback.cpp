@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/vehicle/vehicle_controller.h"
 

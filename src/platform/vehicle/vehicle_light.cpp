@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/render/light.h"
-#include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"

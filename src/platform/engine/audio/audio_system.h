@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/engine.h"
 
 namespace engine {
 

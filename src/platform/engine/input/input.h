@@ -19,11 +19,11 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/input/axis.h"
 #include "platform/engine/input/button_states.h"
 #include "platform/engine/input/keys.h"
 #include "platform/engine/input/touches.h"
-#include "platform/engine/runtime.h"
 
 namespace engine {
 

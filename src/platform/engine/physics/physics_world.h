@@ -15,9 +15,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/physics/collision.h"
 #include "platform/engine/physics/layers.h"
-#include "platform/engine/runtime.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/physics/bullet_math.h"
 #include "platform/engine/physics/physics_world.h"
 #include "platform/engine/physics/world_state.h"
-#include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "platform/engine/render/render_settings.h"
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/engine.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/render/screenshot.h"
-#include "platform/engine/runtime.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/render/graphics_window.h"
-#include "platform/engine/runtime.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "platform/engine/ui/ui_builders.h"
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 
 namespace engine {

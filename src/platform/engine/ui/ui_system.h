@@ -16,8 +16,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/object.h"
-#include "platform/engine/runtime.h"
 
 namespace engine {
 
