@@ -46,7 +46,7 @@ void VehicleController::onEnable() {
 }
 
 void VehicleController::onDisable() {
-    hornHeld_ = false;
+    hornInput = false;
     rulesDisabled();
 }
 
@@ -75,7 +75,7 @@ void VehicleController::update() {
         steerInput = 0.0f;
         handbrakeInput = 1.0f;
         boostInput = 1.0f;
-        hornHeld_ = false;
+        hornInput = false;
     } else if (VehicleSettings::instance().controllerType == ControllerType::Keyboard) {
         readKeyboard();
     }

@@ -76,6 +76,8 @@ class VehicleController : public engine::Behaviour<VehicleController> {
     float minGasInput = 0.0f;
     bool lowBeamHeadLightsOn = false;
     bool highBeamHeadLightsOn = false;
+    // The horn sounds while this is set (and on a flash of the high beams).
+    bool hornInput = false;
 
     // ---- sounds
     std::shared_ptr<engine::AudioClip> engineClip;
@@ -146,7 +148,6 @@ class VehicleController : public engine::Behaviour<VehicleController> {
     engine::Ref<engine::AudioSource> engineSound_;
     engine::Ref<engine::AudioSource> hornSound_;
     Drivetrain drivetrain_;
-    bool hornHeld_ = false;
     bool highBeamWasOn_ = false;
     float hornFlashLeft_ = 0.0f;
 };

@@ -16,7 +16,7 @@ constexpr float kFlashHornSeconds = 0.35f;
 }  // namespace
 
 bool VehicleController::hornSounding() const {
-    return hornHeld_ || hornFlashLeft_ > 0.0f;
+    return hornInput || hornFlashLeft_ > 0.0f;
 }
 
 void VehicleController::updateSounds() {

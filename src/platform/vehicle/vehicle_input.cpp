@@ -27,7 +27,7 @@ void VehicleController::readKeyboard() {
         lowBeamHeadLightsOn = !lowBeamHeadLightsOn;
     highBeamHeadLightsOn =
         in.key(settings.highBeamKey) || in.gamepadButton(GamepadButton::LeftShoulder);
-    hornHeld_ = in.key(settings.hornKey) || in.gamepadButton(GamepadButton::B);
+    hornInput = in.key(settings.hornKey) || in.gamepadButton(GamepadButton::B);
 }
 
 }  // namespace vehicle

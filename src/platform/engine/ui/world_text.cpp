@@ -11,7 +11,7 @@ std::optional<WorldText::OnScreen> WorldText::project(glm::vec2 screen) const {
         return std::nullopt;
     const Vec3 at = transform().position();
     const Vec3 seen = camera->worldToScreenPoint(at);
-    if (seen.z <= 0.0f)
+    if (seen.z <= 0.0f || (maxDistance > 0.0f && seen.z > maxDistance))
         return std::nullopt;
     const Vec3 top = camera->worldToScreenPoint(at + camera->transform().up() * lineHeight);
     const float pixels = glm::length(glm::vec2(top.x - seen.x, top.y - seen.y));

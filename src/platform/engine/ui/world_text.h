@@ -22,6 +22,9 @@ class WorldText final : public Behaviour<WorldText> {
     float lineHeight = 0.5f;  // world units
     TextAlign anchor = TextAlign::MiddleCenter;
     bool bold = false;
+    // Not drawn further than this from the camera (0: at any distance), for
+    // labels that only read from close by, such as a car's instruments.
+    float maxDistance = 0.0f;
 
     struct OnScreen {
         glm::vec2 position;  // pixels, top left origin
