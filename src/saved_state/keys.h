@@ -21,6 +21,10 @@ inline constexpr std::string_view kControllerType = "ControllerType";
 inline constexpr std::string_view kBloom = "Bloom";
 inline constexpr std::string_view kLensFlare = "LensFlare";
 inline constexpr std::string_view kHqLights = "HQLights";
+// Tilt steering: the sideways angle the player set as straight (degrees) and
+// the steering input per g of sideways tilt.
+inline constexpr std::string_view kTiltNeutral = "TiltNeutral";
+inline constexpr std::string_view kTiltSensitivity = "TiltSensitivity";
 
 // Per-car suffixes: a per-car key is the car object's name followed directly
 // by one of these, with no separator.

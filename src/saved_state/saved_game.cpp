@@ -181,6 +181,19 @@ void SavedGame::setControllerType(int type) {
     writeInt(*store_, keys::kControllerType, type);
 }
 
+float SavedGame::tiltNeutral() const {
+    return store_->getFloat(std::string(keys::kTiltNeutral), 0.0f);
+}
+void SavedGame::setTiltNeutral(float degrees) {
+    store_->setFloat(std::string(keys::kTiltNeutral), degrees);
+}
+float SavedGame::tiltSensitivity(float fallback) const {
+    return store_->getFloat(std::string(keys::kTiltSensitivity), fallback);
+}
+void SavedGame::setTiltSensitivity(float inputPerG) {
+    store_->setFloat(std::string(keys::kTiltSensitivity), inputPerG);
+}
+
 bool SavedGame::hasOption(ImageOption option) const {
     return isPresent(*store_, optionKey(option));
 }

@@ -109,6 +109,13 @@ class SavedGame {
     int controllerType() const;
     void setControllerType(int type);
 
+    // Degrees of sideways tilt that count as straight; 0 while nothing is stored.
+    float tiltNeutral() const;
+    void setTiltNeutral(float degrees);
+    // Steering input per g of sideways tilt; `fallback` while nothing is stored.
+    float tiltSensitivity(float fallback) const;
+    void setTiltSensitivity(float inputPerG);
+
     bool hasOption(ImageOption option) const;
     int option(ImageOption option) const;
     void setOption(ImageOption option, int value);
