@@ -96,7 +96,6 @@ int main(int argc, char** argv) {
         engine.random().seed(*options.seed);
     if (const int failed = app::startGame(engine))
         return failed;
-    vehicle::VehicleSettings::instance().controllerType = vehicle::ControllerType::Keyboard;
     auto scene = app::applyChoices(engine, options, std::cerr);
     if (!scene)
         return app::kUsageExitCode;

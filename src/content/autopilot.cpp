@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/highway_car.h"
 #include "content/highway_layout.h"
+#include "gameplay/controls/input_table.h"
 #include "gameplay/run/vx_gameplay_handler.h"
 #include "gameplay/run/vx_player_handler.h"
 #include "gameplay/settings/vx_corvane_properties.h"
 #include "platform/engine/input.h"
 #include "platform/engine/physics.h"
+#include "platform/vehicle.h"
 
 namespace content {
 
@@ -20,7 +21,6 @@ constexpr float kTail = 2.4f;     // from the car's middle to its tail
 constexpr int kLookHits = 3;
 constexpr float kNose = 2.6f;  // from the car's middle to its nose
 constexpr float kRayHeight = 0.9f;
-constexpr float kStickDeadZone = 0.19f;
 constexpr float kSideLook = 1.0f;  // from a lane's middle to where its side rays run
 
 int nearestLane(float x) {
@@ -33,11 +33,13 @@ int nearestLane(float x) {
     return best;
 }
 
-// The stick position that reads as `value` after the input's dead zone.
-float stickFor(float value) {
+// The axis position that presses a control's on-screen button as far as
+// `value` after the control's dead zone.
+float axisFor(gameplay::DriveControl control, float value) {
     if (std::fabs(value) < 1e-3f)
         return 0.0f;
-    return std::copysign(kStickDeadZone + std::fabs(value) * (1.0f - kStickDeadZone), value);
+    const float deadZone = gameplay::bindingFor(control).axes.front().deadZone;
+    return std::copysign(deadZone + std::fabs(value) * (1.0f - deadZone), value);
 }
 
 }  // namespace
@@ -138,15 +140,16 @@ void Autopilot::update() {
             closing ? std::clamp((gapNeeded - blocked.room) / gapNeeded * 1.5f, 0.2f, 1.0f) : 0.0f;
     }
 
-    const auto* assisted = dynamic_cast<const HighwayCar*>(car);
-    const float sidewaysAtFull = assisted ? assisted->laneChangeSpeed : 6.0f;
-    const float wantedSideways = laneGain * (kLaneX[static_cast<std::size_t>(lane_)] - position.x);
-    const float steer = std::clamp(wantedSideways / sidewaysAtFull, -1.0f, 1.0f);
+    // Towards the lane's middle, damped by the sideways speed so it settles.
+    const float sideways = car->rigidbody() ? car->rigidbody()->velocity().x : 0.0f;
+    const float off = kLaneX[static_cast<std::size_t>(lane_)] - position.x;
+    const float steer = std::clamp(laneGain * off - laneDamping * sideways, -1.0f, 1.0f);
 
+    using gameplay::DriveControl;
     engine::Input& in = engine::input();
-    in.simulateGamepadAxis(engine::GamepadAxis::LeftX, stickFor(steer));
-    in.simulateGamepadAxis(engine::GamepadAxis::RightTrigger, gas);
-    in.simulateGamepadAxis(engine::GamepadAxis::LeftTrigger, brake);
+    in.simulateGamepadAxis(engine::GamepadAxis::LeftX, axisFor(DriveControl::Right, steer));
+    in.simulateGamepadAxis(engine::GamepadAxis::RightTrigger, axisFor(DriveControl::Throttle, gas));
+    in.simulateGamepadAxis(engine::GamepadAxis::LeftTrigger, axisFor(DriveControl::Brake, brake));
 }
 
 void Autopilot::onDisable() {

@@ -1,9 +1,9 @@
 #pragma once
-// Drives the player's car through the gamepad, the same inputs a player
-// uses: full throttle on a free lane; when a traffic car is close ahead
-// (forward ray tests along each lane) it steers for the neighbouring lane
-// with the most room that is clear alongside, or brakes behind the car when
-// no lane is free. Used by the headless run and the demo.
+// Drives the player's car with the game controller's stick and triggers,
+// which press the on-screen buttons as a player's would: full throttle on a free lane; when a
+// traffic car is close ahead (forward ray tests along each lane) it steers for the neighbouring
+// lane with the most room that is clear alongside, or brakes behind the car when no lane is free.
+// Used by the headless run and the demo.
 
 #include "platform/engine.h"
 
@@ -14,8 +14,10 @@ class Autopilot : public engine::Behaviour<Autopilot> {
     // Seconds of driving ahead it looks for traffic, and the least distance.
     float lookAheadSeconds = 2.8f;
     float minimumLookAhead = 45.0f;
-    // Sideways speed asked per metre away from the lane's middle, per second.
-    float laneGain = 2.0f;
+    // Steering input per metre away from the lane's middle, and taken off
+    // per metre per second of sideways speed.
+    float laneGain = 0.5f;
+    float laneDamping = 0.4f;
 
     void update() override;
     void onDisable() override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/highway_layout.h"
+#include "content/race_controls.h"
 #include "content/race_ui.h"
 #include "content/road_pieces.h"
 #include "content/traffic_cars.h"
@@ -103,6 +104,7 @@ engine::SceneBuild buildHighway(engine::Scene& scene, HighwayLook look) {
     traffic(scene);
     const RaceScreens screens = buildRaceScreens();
     gameplayController(scene, screens, look.lighting);
+    buildRaceControls();
 }
 
 engine::SceneBuild buildHighwayDay(engine::Scene& scene) {

@@ -7,12 +7,12 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "content/car_dashboard.h"
 #include "content/car_looks.h"
-#include "content/highway_car.h"
 #include "content/palette.h"
-#include "content/rolling_start.h"
 #include "content/sound_bank.h"
 #include "gameplay/camera/camera_markers.h"
+#include "gameplay/driving/highway_vehicle_controller.h"
 #include "gameplay/run/vx_bomb.h"
 #include "gameplay/run/vx_player_handler.h"
 #include "gameplay/settings/game_layers.h"
@@ -169,7 +169,7 @@ void placeLamp(engine::SceneObject& car, const char* name, glm::vec3 at, float g
 }
 
 // Engine, gearbox, brakes and steering from the catalog's figures.
-void tune(HighwayCar& car, const Stats& stats, float wheelRadius) {
+void tune(gameplay::HighwayVehicleController& car, const Stats& stats, float wheelRadius) {
     car.maxSpeed = stats.maxSpeed;
     const float speedShare = std::clamp((stats.maxSpeed - 170.0f) / 130.0f, 0.0f, 1.0f);
     const float torque = 0.95f + 0.8f * speedShare;
@@ -183,8 +183,9 @@ void tune(HighwayCar& car, const Stats& stats, float wheelRadius) {
     const float topRatio = car.gearboxSettings.ratios.back();
     car.gearboxSettings.finalDrive = std::clamp(6800.0f / (topRatio * wheelRpm), 2.8f, 5.6f);
     car.brakeTorque = 1800.0f + 22.0f * stats.braking;
-    car.laneChangeSpeed = 4.5f + 0.055f * stats.handling;
-    car.headingResponse = 5.0f + 0.04f * stats.handling;
+    // Light engine braking: through the countdown the car rolls on with the
+    // handbrake's brakes off below the minimum speed, and should not stall.
+    car.engineSettings.engineBraking = 25.0f;
     car.highSpeedSteerAngle = 3.0f + 0.03f * stats.handling;
     car.steerAngle = 32.0f;
     car.highSpeedSteerAngleAtSpeed = 90.0f;
@@ -197,8 +198,8 @@ void tune(HighwayCar& car, const Stats& stats, float wheelRadius) {
 void addCameraMarkers(engine::SceneObject& car, const BodyStyle& s) {
     engine::Scene& templates = *car.scene();
     engine::SceneObject& hood = templates.createObject("Hood Camera", &car.transform());
-    hood.transform().setLocalPosition(
-        {0.0f, s.clearance + s.body.y + 0.3f, s.cabinZ + s.cabinLength * 0.5f + 0.25f});
+    // At the driver's eye, so the bonnet view looks over the dashboard.
+    hood.transform().setLocalPosition(driverEye(s));
     hood.addComponent<gameplay::HoodCamera>();
     engine::SceneObject& chase = templates.createObject("TPS Camera", &car.transform());
     chase.transform().setLocalPosition({0.0f, s.height() + 0.95f, -(s.body.z * 0.5f + 4.1f)});
@@ -216,7 +217,7 @@ engine::SceneObject& buildCar(const std::string& name, const CarLook& look, cons
     layout.track = s.track();
     layout.wheelRadius = s.wheelRadius;
     layout.centerOfMassHeight = s.clearance + 0.15f;
-    auto& controller = vehicle::assembleCar<HighwayCar>(car, layout);
+    auto& controller = vehicle::assembleCar<gameplay::HighwayVehicleController>(car, layout);
     tune(controller, stats, s.wheelRadius);
 
     const LookMaterials materials = lookMaterials(look.paint, look.accent, look.rim);
@@ -236,9 +237,9 @@ engine::SceneObject& buildCar(const std::string& name, const CarLook& look, cons
     placeLamp(car, "Brakelight R", {lampX, lampY, -nose}, 0.42f);
 
     addCameraMarkers(car, s);
+    addDashboard(car, s, stats.maxSpeed);
     setLayerBelow(car, *gameplay::gameLayerIndex("Player"));
     car.addComponent<gameplay::VX_PlayerHandler>();
-    car.addComponent<RollingStart>();
     return car;
 }
 

@@ -75,7 +75,7 @@ void buildDashboard(engine::Canvas& canvas) {
         &readout(panel(root, "Distance Panel", {0.5f, 1.0f}, {170.0f, 54.0f}, {0.0f, -20.0f}),
                  "Distance", "KM", 28.0f);
     dashboard.speed =
-        &readout(panel(root, "Speed Panel", {1.0f, 0.0f}, {210.0f, 84.0f}, {-24.0f, 24.0f}),
+        &readout(panel(root, "Speed Panel", {1.0f, 1.0f}, {210.0f, 84.0f}, {-24.0f, -88.0f}),
                  "Speed", "KM/H", 52.0f);
 
     // The streak panels slide in from the sides while they count.
@@ -113,10 +113,11 @@ void buildDashboard(engine::Canvas& canvas) {
 
     engine::Text& hint =
         text(root, "Controls Hint",
-             "Arrows / WASD: drive and change lanes    Space: handbrake    Shift: boost", 16.0f,
-             TextAlign::MiddleCenter, kSoft);
+             "Arrows / WASD or the buttons: drive    Shift: boost    Space: handbrake    "
+             "L: lights    C: camera",
+             16.0f, TextAlign::MiddleCenter, kSoft);
     rectOf(hint).anchorAt({0.5f, 0.0f}, {900.0f, 30.0f});
-    rectOf(hint).anchoredPosition = {0.0f, 20.0f};
+    rectOf(hint).anchoredPosition = {0.0f, 330.0f};
     countdownLabel.hint = &hint.sceneObject();
 }
 

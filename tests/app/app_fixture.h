@@ -1,6 +1,6 @@
 #pragma once
 // A headless engine with the whole game started in it: settings, content and
-// the build list, the input subsystem, keyboard driving.
+// the build list, the input subsystem, the race overlay's controls.
 
 #include "app/game_start.h"
 #include "gameplay/run/vx_gameplay_handler.h"
@@ -14,7 +14,6 @@ class GameFixture : public testing_support::EngineFixture {
   protected:
     void SetUp() override {
         ASSERT_EQ(app::startGame(engine), 0) << "the settings load";
-        vehicle::VehicleSettings::instance().controllerType = vehicle::ControllerType::Keyboard;
         runner.setFrameSeconds(0.02f);
     }
 

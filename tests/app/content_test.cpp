@@ -4,8 +4,8 @@
 
 #include "app_fixture.h"
 #include "content/effect_templates.h"
-#include "content/highway_car.h"
 #include "content/traffic_cars.h"
+#include "gameplay/driving/highway_vehicle_controller.h"
 #include "gameplay/run/vx_bomb.h"
 #include "gameplay/run/vx_player_handler.h"
 #include "gameplay/settings/game_layers.h"
@@ -57,7 +57,7 @@ TEST_F(GameFixture, PlayerCarsDriveAndScoreWithStatsRisingAlongTheCatalog) {
     glm::vec4 previousPaint(-1.0f);
     for (const auto& entry : catalog.cars) {
         const engine::SceneObject& car = *entry.playerCar;
-        const auto* controller = car.getComponent<content::HighwayCar>();
+        const auto* controller = car.getComponent<gameplay::HighwayVehicleController>();
         ASSERT_NE(controller, nullptr) << car.name();
         EXPECT_NE(car.getComponent<gameplay::VX_PlayerHandler>(), nullptr) << car.name();
         EXPECT_EQ(car.layer(), *gameplay::gameLayerIndex("Player"));
@@ -67,7 +67,8 @@ TEST_F(GameFixture, PlayerCarsDriveAndScoreWithStatsRisingAlongTheCatalog) {
         EXPECT_NE(controller->engineClip, nullptr);
         EXPECT_NE(controller->hornClip, nullptr);
         EXPECT_EQ(controller->wheelModels.size(), 4u);
-        EXPECT_LE(renderersBelow(car), 16) << car.name() << ": a handful of draw calls";
+        // The body, wheels and lamps, and six for the cockpit's dashboard.
+        EXPECT_LE(renderersBelow(car), 22) << car.name() << ": a handful of draw calls";
 
         const auto* body = controller->chassis->getComponentInChildren<engine::MeshRenderer>();
         ASSERT_NE(body, nullptr);

@@ -7,6 +7,7 @@
 
 #include "app_fixture.h"
 #include "content/highway_layout.h"
+#include "gameplay/driving/highway_vehicle_controller.h"
 #include "gameplay/run/ui_dashboard_display.h"
 #include "gameplay/run/vx_player_handler.h"
 #include "gameplay/world/vx_traffic_car.h"
@@ -55,7 +56,8 @@ TEST_F(Highway, TheRunStartsInTheThirdLaneWithTheCameraBehindAndTrafficInTheLane
     startHighwayRun();
     const engine::Vec3 position = car().transform().position();
     EXPECT_NEAR(position.x, content::kSpawnX, 0.3f);
-    EXPECT_GT(controller().speed, 40.0f) << "a rolling start";
+    EXPECT_GT(controller().speed, gameplay::HighwayVehicleController::kStallSpeed)
+        << "rolling on through the countdown";
     const auto* listener = camera().transform().find("Audio Listener");
     ASSERT_NE(listener, nullptr);
     EXPECT_NE(listener->sceneObject().getComponent<engine::AudioListener>(), nullptr);
@@ -90,7 +92,7 @@ TEST_F(Highway, KeyboardLaneChangesAtSpeedEndStraightWithoutWeaving) {
     ASSERT_TRUE(runner.runUntil([&] { return controller().speed > 150.0f; }, 1500));
     for (Key key : {Key::LeftArrow, Key::RightArrow}) {
         const float startX = car().transform().position().x;
-        hold(key, 0.5f);
+        hold(key, 0.8f);
         float lastSideways = 0.0f;
         int reversals = 0;
         for (int i = 0; i < 75; ++i) {
@@ -130,7 +132,8 @@ TEST_F(Highway, TrafficCruisesAndCarsLeftBehindReappearAheadOnALane) {
     EXPECT_LE(ahead, 300.0f);
     EXPECT_TRUE(onALane(car->transform().position().x));
     runFor(2.0f);
-    if (car->distance >= 50.0f && !car->immobilized()) {
+    // Unless the pool has taken it back since.
+    if (car->sceneObject().activeSelf() && car->distance >= 50.0f && !car->immobilized()) {
         EXPECT_NEAR(car->desiredSpeed(), 0.8f * car->maximumSpeed, 1e-3f) << "free-road cruising";
     }
 }

@@ -20,11 +20,6 @@ using gameplay::VX_GamePlayHandler;
 
 constexpr float kRoadWidth = 7.0f;
 
-class TestRoad : public engine::Behaviour<TestRoad, gameplay::HighwayRoad> {
-  public:
-    float roadWidth() const override { return kRoadWidth; }
-};
-
 // Opens the steering step to the test.
 class ProbedCar : public engine::Behaviour<ProbedCar, HighwayVehicleController> {
   public:
@@ -47,7 +42,7 @@ class HighwayRules : public testing_support::EngineFixture {
 
     ProbedCar& spawn(bool withRoad = true, engine::Vec3 at = engine::Vec3(0.0f)) {
         if (withRoad)
-            make("Road Pool").addComponent<TestRoad>();
+            make("Road Pool").addComponent<gameplay::VX_RoadPooling>().roadWidth = kRoadWidth;
         auto& object = make("Player Car");
         object.transform().setPosition(at);
         auto& car = vehicle::assembleCar<ProbedCar>(object);

@@ -5,9 +5,10 @@
 
 #include <glm/trigonometric.hpp>
 
+#include "gameplay/common/interpolation.h"
 #include "gameplay/run/vx_gameplay_handler.h"
 #include "gameplay/settings/vx_corvane_properties.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "saved_state/saved_game.h"
 
@@ -19,11 +20,6 @@ constexpr float kCorrectionDegrees = 30.0f;
 // Steering input beyond this asks for sideways motion.
 constexpr float kSteerDeadZone = 0.25f;
 constexpr float kSidewaysSpeed = 5.0f;  // m/s at full steering
-
-// a + (b − a) × t with t clamped to 0..1.
-float lerp(float a, float b, float t) {
-    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
-}
 
 }  // namespace
 
@@ -42,7 +38,7 @@ void HighwayVehicleController::rulesEnabled() {
     if (!lookedForRoad_) {
         lookedForRoad_ = true;
         if (!roadPooling)
-            roadPooling = engine::runtime().findObjectOfType<HighwayRoad>();
+            roadPooling = engine::runtime().findObjectOfType<VX_RoadPooling>();
     }
     spawnedToken_ = VX_GamePlayHandler::OnPlayerSpawned.subscribe([this](engine::SceneObject&) {
         if (!engineRunning)
@@ -119,7 +115,7 @@ float HighwayVehicleController::gateBrakeTorque(const vehicle::VehicleWheel& /*w
 float HighwayVehicleController::steerWheel(vehicle::VehicleWheel& wheel, float plainAngle) {
     if (!roadPooling)
         return plainAngle;
-    const float roadWidth = roadPooling->roadWidth();
+    const float roadWidth = roadPooling->roadWidth;
     const float x = transform().position().x;
     const float correction = headingCorrection(transform().rotation());
     const float limit = currentSteerLimit();

@@ -6,7 +6,7 @@
 // lane changes with the heading pulled back along the road, and follows the
 // run's player events. The road-dependent rules need the scene's road.
 
-#include "gameplay/common/highway_road.h"
+#include "gameplay/world/vx_road_pooling.h"
 #include "platform/engine/event.h"
 #include "platform/vehicle.h"
 
@@ -16,7 +16,7 @@ class HighwayVehicleController
     : public engine::Behaviour<HighwayVehicleController, vehicle::VehicleController> {
   public:
     // The scene's road; the first one found when the car is created.
-    engine::Ref<HighwayRoad> roadPooling;
+    engine::Ref<VX_RoadPooling> roadPooling;
     float minimumSpeed = 20.0f;  // km/h
     // The sideways-speed part of the steering aid.
     bool useHelpersForHighway = true;
