@@ -98,8 +98,8 @@ void Engine::setPreferencesPath(std::filesystem::path path) {
 
 PreferenceStore& Engine::prefs() {
     if (!prefs_) {
-        prefs_ = std::make_unique<PreferenceStore>(
-            prefsPath_.empty() ? PreferenceStore::defaultPath() : prefsPath_);
+        prefs_ = prefsPath_.empty() ? PreferenceStore::openDefault()
+                                    : std::make_unique<PreferenceStore>(prefsPath_);
     }
     return *prefs_;
 }
