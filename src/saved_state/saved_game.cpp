@@ -4,6 +4,7 @@
 #include "platform/engine/prefs.h"
 #include "saved_state/encodings.h"
 #include "saved_state/keys.h"
+#include "saved_state/stored_counts.h"
 
 namespace saved_state {
 
@@ -123,6 +124,9 @@ int SavedGame::currency() const {
 }
 void SavedGame::setCurrency(int money) {
     writeInt(*store_, keys::kCurrency, money);
+}
+void SavedGame::addCurrency(std::int64_t amount) {
+    setCurrency(clampedCount(std::int64_t{currency()} + amount));
 }
 
 int SavedGame::bestScore() const {

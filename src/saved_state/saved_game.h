@@ -3,6 +3,7 @@
 // accessor per key, with the key's type, default and encoding. Every write
 // goes to the store at once.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -77,6 +78,9 @@ class SavedGame {
     // The player's money.
     int currency() const;
     void setCurrency(int money);
+    // Adds (or with a negative amount takes away) money in 64 bits; the
+    // stored sum is clamped to 0 .. 2^31 - 1.
+    void addCurrency(std::int64_t amount);
 
     int bestScore() const;
     void setBestScore(int score);

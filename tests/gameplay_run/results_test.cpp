@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "gameplay/settings/vx_corvane_properties.h"
 #include "gameplay_run/highway_test_scene.h"
 #include "menus/motion/vx_button_sound.h"
@@ -123,6 +126,20 @@ TEST_F(ResultsTest, BestScoreIsStoredOnATieOrBetterAndThePlayedCountGrows) {
         EXPECT_EQ(stored(keys::kBestScore), c.expectedBest) << c.score;
         EXPECT_EQ(stored(keys::kTotalPlayedCount), played + 1);
     }
+}
+
+TEST_F(ResultsTest, MoneyScoreAndCountStopAtTheLargestStoredNumberInsteadOfWrapping) {
+    constexpr int kLargest = std::numeric_limits<std::int32_t>::max();
+    engine.prefs().setInt(std::string(keys::kCurrency), kLargest - 5);
+    engine.prefs().setInt(std::string(keys::kTotalPlayedCount), kLargest);
+    load();
+    startRace();
+    driver().kmh = 0.0f;
+    setTotals(1e12f, 9.0f, 4, 30.0f, 0.0f);
+    crashAndWait();
+    EXPECT_EQ(stored(keys::kCurrency), kLargest);
+    EXPECT_EQ(stored(keys::kBestScore), kLargest);
+    EXPECT_EQ(stored(keys::kTotalPlayedCount), kLargest);
 }
 
 TEST_F(ResultsTest, StereoViewShowsTheDialogReloadsAndOnlyCountsTheRun) {

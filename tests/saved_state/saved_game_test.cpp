@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "saved_state/encodings.h"
 #include "saved_state/keys.h"
 #include "temp_store.h"
@@ -47,6 +50,25 @@ TEST_F(SavedGameTest, BoolAndFlagReadsFollowTheEqualsOneRule) {
     EXPECT_EQ(store().getInt("Flag", -5), 1);
     writeBool(store(), "Flag", false);
     EXPECT_EQ(store().getInt("Flag", -5), 0);
+}
+
+TEST_F(SavedGameTest, MoneyIsAddedIn64BitsAndStoredWithinZeroAndTheLargestInteger) {
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
+    const struct {
+        int stored;
+        std::int64_t added;
+        int expected;
+    } cases[] = {
+        {500, 1087, 1587},        {static_cast<int>(kLargest) - 5, 10, static_cast<int>(kLargest)},
+        {100, -300, 0},           {0, 3 * kLargest, static_cast<int>(kLargest)},
+        {1000, -kLargest * 4, 0},
+    };
+    SavedGame saved(store());
+    for (const auto& c : cases) {
+        saved.setCurrency(c.stored);
+        saved.addCurrency(c.added);
+        EXPECT_EQ(saved.currency(), c.expected) << c.stored << " + " << c.added;
+    }
 }
 
 TEST_F(SavedGameTest, AnEmptyStoreIsTheFreshInstallAndReadingWritesNothing) {

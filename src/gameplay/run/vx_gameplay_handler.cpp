@@ -11,9 +11,11 @@
 #include "gameplay/settings/vx_player_cars.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/prefs.h"
 #include "platform/engine/ui.h"
 #include "platform/vehicle.h"
 #include "saved_state/saved_game.h"
+#include "saved_state/stored_counts.h"
 
 namespace gameplay {
 
@@ -146,13 +148,17 @@ engine::Routine VX_GamePlayHandler::OnGameOver(float delayTime) {
     OnPlayerCrashed.raise();
     setCanvasEnabled(gameplayCanvas, false);
     co_await engine::wait(delayTime);
+    saved_state::SavedGame saved = saved_state::SavedGame::current();
+    // The run's money, best score and count reach the file together or not
+    // at all.
+    const auto results = saved.store().batch();
     if (VR_ == 1) {
         startRoutine(VRGameOver());
     } else {
         showResultsAndStoreBest();
     }
-    totalPlayedCount += 1;
-    saved_state::SavedGame::current().setTotalPlayedCount(totalPlayedCount);
+    totalPlayedCount = saved_state::clampedCount(std::int64_t{totalPlayedCount} + 1);
+    saved.setTotalPlayedCount(totalPlayedCount);
 }
 
 void VX_GamePlayHandler::showResultsAndStoreBest() {
@@ -167,7 +173,7 @@ void VX_GamePlayHandler::showResultsAndStoreBest() {
     const auto* scoring = player_ ? player_->getComponent<VX_PlayerHandler>() : nullptr;
     if (!scoring)
         return;
-    const int runScore = static_cast<int>(std::trunc(scoring->score));
+    const int runScore = saved_state::clampedWhole(scoring->score);
     saved_state::SavedGame saved = saved_state::SavedGame::current();
     if (runScore >= saved.bestScore()) {
         saved.setBestScore(runScore);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gameplay/common/number_format.h"
+#include "gameplay/run/run_earnings.h"
 #include "gameplay/run/vx_player_handler.h"
 #include "gameplay/settings/vx_corvane_properties.h"
 #include "platform/engine/ui.h"
@@ -14,11 +15,6 @@ namespace {
 void show(const engine::Ref<engine::Text>& widget, const std::string& text) {
     if (widget)
         widget->text = text;
-}
-
-// Money of a float total: the product in 32-bit floats, rounded down.
-int earned(float total, int multiplier) {
-    return static_cast<int>(std::floor(total * static_cast<float>(multiplier)));
 }
 }  // namespace
 
@@ -50,19 +46,17 @@ void VX_Scoreboard::DisplayResults() {
     show(totalOverspeed, formatF1(p->highSpeedTotal));
     show(totalOppositeDirection, formatF1(p->opposideDirectionTotal));
 
-    const int distanceMoney = earned(p->distance, totalDistanceMoneyMP());
-    const int nearMissMoney = p->nearMisses * totalNearMissMoneyMP();
-    const int highSpeedMoney = earned(p->highSpeedTotal, totalOverspeedMoneyMP());
-    const int oppositeMoney = earned(p->opposideDirectionTotal, totalOppositeDirectionMP());
-    show(totalDistanceMoney, formatF0(distanceMoney));
-    show(totalNearMissMoney, formatF0(nearMissMoney));
-    show(totalOverspeedMoney, formatF0(highSpeedMoney));
-    show(totalOppositeDirectionMoney, formatF0(oppositeMoney));
-    const int money = distanceMoney + nearMissMoney + highSpeedMoney + oppositeMoney;
-    show(totalMoney, formatF0(money));
+    const RunEarnings money =
+        earningsOf({p->distance, p->nearMisses, p->highSpeedTotal, p->opposideDirectionTotal},
+                   {totalDistanceMoneyMP(), totalNearMissMoneyMP(), totalOverspeedMoneyMP(),
+                    totalOppositeDirectionMP()});
+    show(totalDistanceMoney, formatF0(static_cast<double>(money.distance)));
+    show(totalNearMissMoney, formatF0(static_cast<double>(money.nearMiss)));
+    show(totalOverspeedMoney, formatF0(static_cast<double>(money.highSpeed)));
+    show(totalOppositeDirectionMoney, formatF0(static_cast<double>(money.opposite)));
+    show(totalMoney, formatF0(static_cast<double>(money.total())));
 
-    saved_state::SavedGame saved = saved_state::SavedGame::current();
-    saved.setCurrency(saved.currency() + money);
+    saved_state::SavedGame::current().addCurrency(money.total());
 
     sceneObject().broadcastMessage("Animate");
     sceneObject().broadcastMessage("GetNumber");
