@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
     app.add_flag("--offscreen", offscreen, "Render without a display (SDL offscreen driver)");
     CLI11_PARSE(app, argc, argv);
 
-    engine::AudioSystem::setOutput(engine::AudioOutput::Device);
     engine::Engine engine;
+    engine::AudioSystem::setOutput(engine::AudioOutput::Device);
     engine.subsystem<engine::Input>();
     engine.addScene("Showcase", showcase::buildShowcaseScene);
     engine.loadSceneNow(0);

@@ -38,10 +38,10 @@ int main(int argc, char** argv) {
     app.add_flag("--cruise", cruise, "Hold the throttle down instead of reading the keys");
     CLI11_PARSE(app, argc, argv);
 
+    engine::Engine engine;
     vehicle::VehicleSettings::instance().controllerType =
         cruise ? vehicle::ControllerType::Custom : vehicle::ControllerType::Keyboard;
     engine::AudioSystem::setOutput(engine::AudioOutput::Device);
-    engine::Engine engine;
     engine.subsystem<engine::Input>();
     engine.addScene("Test Drive", [cruise](engine::Scene& scene) {
         test_drive::buildDriveScene(scene);

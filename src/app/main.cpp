@@ -87,9 +87,9 @@ int main(int argc, char** argv) {
         return *commandLine.exitNow;
     const app::Options& options = commandLine.options;
 
+    engine::Engine engine;
     if (!options.headless)
         engine::AudioSystem::setOutput(engine::AudioOutput::Device);
-    engine::Engine engine;
     if (!options.prefsPath.empty())
         engine.setPreferencesPath(options.prefsPath);
     if (options.seed)

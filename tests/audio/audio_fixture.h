@@ -7,16 +7,7 @@
 
 class AudioFixture : public testing_support::EngineFixture {
   protected:
-    explicit AudioFixture(engine::AudioOutput output) {
-        engine::AudioSystem::setOutput(output);
-        engine::AudioListener::volume = 1.0f;
-        engine::AudioListener::pause = false;
-    }
-    ~AudioFixture() override {
-        engine::AudioSystem::setOutput(engine::AudioOutput::Silent);
-        engine::AudioListener::volume = 1.0f;
-        engine::AudioListener::pause = false;
-    }
+    explicit AudioFixture(engine::AudioOutput output) { engine::AudioSystem::setOutput(output); }
 
     // A stopped source on a new object at `position`.
     engine::AudioSource& source(std::shared_ptr<engine::AudioClip> clip,

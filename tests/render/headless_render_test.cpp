@@ -218,6 +218,7 @@ TEST_F(HeadlessRender, RendererCopiesGetTheirOwnMaterialOnlyWhenAsked) {
 }
 
 TEST(QualitySettings, LevelsSetLightsAndScaleAndRejectBadValues) {
+    engine::Engine engine;
     const int pixelLights[] = {0, 0, 1, 2, 3, 4};
     for (int level = 0; level < engine::QualitySettings::kLevelCount; ++level) {
         engine::QualitySettings::setLevel(level);
@@ -230,7 +231,6 @@ TEST(QualitySettings, LevelsSetLightsAndScaleAndRejectBadValues) {
     EXPECT_THROW(engine::QualitySettings::setLevel(6), std::invalid_argument);
     EXPECT_THROW(engine::QualitySettings::setPixelLightCount(-1), std::invalid_argument);
     EXPECT_THROW(engine::QualitySettings::setRenderScale(0.0f), std::invalid_argument);
-    engine::QualitySettings::setLevel(engine::QualitySettings::kDefaultLevel);
 }
 
 TEST(Light, ImportanceFallsWithDistanceAndEndsAtRange) {

@@ -21,21 +21,10 @@
 namespace gameplay {
 namespace {
 
-// Points the engine's resources at `folder` (read when an engine first asks)
-// for the life of the test.
-class ScopedAssets {
-  public:
-    explicit ScopedAssets(const testing::AssetFolder& folder) {
-        ::setenv("CORVANE_ASSETS", folder.root().c_str(), 1);
-    }
-    ~ScopedAssets() { ::unsetenv("CORVANE_ASSETS"); }
-    ScopedAssets(const ScopedAssets&) = delete;
-};
-
 TEST(SettingsInstance, TwoReadsGiveOneRecordLoadedOnce) {
     testing::AssetFolder folder;
-    const ScopedAssets assets(folder);
     engine::Engine engine;
+    engine.setResourcesRoot(folder.root());
     const VX_PlayerCars& cars = VX_PlayerCars::Instance();
     const VX_CorvaneProperties& properties = VX_CorvaneProperties::Instance();
     const VX_Wheels& wheels = VX_Wheels::Instance();
@@ -53,9 +42,9 @@ TEST(SettingsInstance, TwoReadsGiveOneRecordLoadedOnce) {
 
 TEST(SettingsStartup, ShippedRecordsLoadSilently) {
     testing::AssetFolder folder;
-    const ScopedAssets assets(folder);
     engine::LogCapture log;
     engine::Engine engine;
+    engine.setResourcesRoot(folder.root());
     EXPECT_EQ(loadAllSettings(), 0);
     EXPECT_TRUE(log.lines().empty());
 }
@@ -66,12 +55,12 @@ TEST(SettingsStartupDeathTest, AMalformedRecordStopsTheGameWithOneLineAndCode2) 
     auto cars = folder.read("VX_PlayerCars");
     cars["cars"][1]["price"] = "a lot";
     folder.write("VX_PlayerCars", cars);
-    const ScopedAssets assets(folder);
     EXPECT_EXIT(
         {
             int code = 0;
             {
                 engine::Engine engine;
+                engine.setResourcesRoot(folder.root());
                 code = loadAllSettings();
             }
             std::filesystem::remove_all(folder.root());
@@ -84,9 +73,9 @@ TEST(SettingsStartupDeathTest, AMalformedRecordStopsTheGameWithOneLineAndCode2) 
 
 TEST(CatalogChoices, StoredIndicesAreReadAgainstTheShippedCatalogs) {
     testing::AssetFolder folder;
-    const ScopedAssets assets(folder);
     engine::LogCapture log;
     engine::Engine engine;
+    engine.setResourcesRoot(folder.root());
     engine.setPreferencesPath(folder.root() / "prefs.sqlite");
     auto saved = saved_state::SavedGame::current();
     const int carCount = static_cast<int>(VX_PlayerCars::Instance().cars.size());

@@ -160,7 +160,6 @@ TEST(LampTrails, BrakeLightsCarryTheTrailWhileTheyGlow) {
     engine::Engine engine;
     engine::HeadlessRunner runner(engine, engine::Clock::kFixedStep);
     auto& trail = engine.templates().createObject("Tail Trail");
-    vehicle::VehicleSettings::instance() = {};
     vehicle::VehicleSettings::instance().tailLightTrails = &trail;
     vehicle_track::buildFlatRoad(200.0f);
     auto& car = vehicle_track::spawnStarterCar();
@@ -175,7 +174,6 @@ TEST(LampTrails, BrakeLightsCarryTheTrailWhileTheyGlow) {
     car.brakeInput = 1.0f;
     runner.step(5);
     EXPECT_TRUE(car.brakeLights[0]->trail()->activeSelf());
-    vehicle::VehicleSettings::instance() = {};
 }
 
 }  // namespace

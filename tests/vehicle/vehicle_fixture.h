@@ -10,11 +10,9 @@ namespace vehicle_testing {
 class VehicleFixture : public testing_support::EngineFixture {
   protected:
     VehicleFixture() {
-        vehicle::VehicleSettings::instance() = {};
         runner.setFrameSeconds(engine::Clock::kFixedStep);
         vehicle_track::buildFlatRoad(4000.0f);
     }
-    ~VehicleFixture() override { vehicle::VehicleSettings::instance() = {}; }
 
     void runSeconds(float seconds) {
         step(static_cast<int>(std::lround(seconds / engine::Clock::kFixedStep)));

@@ -1,6 +1,6 @@
 #pragma once
 // How each settings record is loaded: from its resource path, once, into a
-// static that lives for the rest of the process.
+// cache the running engine keeps (a new engine loads it again).
 
 #include <memory>
 #include <string>
@@ -18,11 +18,11 @@ auto load(const engine::Resources& resources, const std::string& resourcePath, P
     return parse(reader);
 }
 
-// The record in `instance`, loaded through the running engine's resources on
-// first use. A load that throws leaves `instance` empty, so the next use tries
-// again.
+// The record, loaded through the running engine's resources on first use. A
+// load that throws leaves the cache empty, so the next use tries again.
 template <class Record>
-const Record& loadOnce(std::unique_ptr<Record>& instance) {
+const Record& loadOnce() {
+    auto& instance = engine::service<std::unique_ptr<Record>>();
     if (!instance)
         instance = std::make_unique<Record>(Record::load(engine::resources()));
     return *instance;

@@ -7,8 +7,6 @@ namespace gameplay {
 
 namespace {
 
-std::unique_ptr<VX_CBProperties> instance;
-
 VX_CBProperties parse(const engine::RecordReader& reader) {
     record::rejectUnknownFields(
         reader, {"showAdsOnMainMenu", "showAdsOnGameOver", "showAdsOnEachGameOver"});
@@ -24,7 +22,7 @@ VX_CBProperties parse(const engine::RecordReader& reader) {
 }  // namespace
 
 const VX_CBProperties& VX_CBProperties::Instance() {
-    return record::loadOnce(instance);
+    return record::loadOnce<VX_CBProperties>();
 }
 
 VX_CBProperties VX_CBProperties::load(const engine::Resources& resources) {

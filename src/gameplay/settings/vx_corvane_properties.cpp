@@ -9,8 +9,6 @@ namespace gameplay {
 
 namespace {
 
-std::unique_ptr<VX_CorvaneProperties> instance;
-
 VX_CorvaneProperties parse(const engine::RecordReader& reader) {
     using namespace record;
     rejectUnknownFields(reader, {"_minimumSpeedForGainScore",
@@ -71,7 +69,7 @@ VX_CorvaneProperties parse(const engine::RecordReader& reader) {
 }  // namespace
 
 const VX_CorvaneProperties& VX_CorvaneProperties::Instance() {
-    return record::loadOnce(instance);
+    return record::loadOnce<VX_CorvaneProperties>();
 }
 
 VX_CorvaneProperties VX_CorvaneProperties::load(const engine::Resources& resources) {

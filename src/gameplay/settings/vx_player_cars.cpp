@@ -7,8 +7,6 @@ namespace gameplay {
 
 namespace {
 
-std::unique_ptr<VX_PlayerCars> instance;
-
 Cars parseEntry(const engine::RecordReader& reader, const std::string& owner) {
     using namespace record;
     rejectUnknownFields(
@@ -39,7 +37,7 @@ VX_PlayerCars parse(const engine::RecordReader& reader) {
 }  // namespace
 
 const VX_PlayerCars& VX_PlayerCars::Instance() {
-    return record::loadOnce(instance);
+    return record::loadOnce<VX_PlayerCars>();
 }
 
 VX_PlayerCars VX_PlayerCars::load(const engine::Resources& resources) {

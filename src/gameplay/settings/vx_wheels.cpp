@@ -7,8 +7,6 @@ namespace gameplay {
 
 namespace {
 
-std::unique_ptr<VX_Wheels> instance;
-
 VX_Wheels parse(const engine::RecordReader& reader) {
     using namespace record;
     rejectUnknownFields(reader, {"wheels"});
@@ -27,7 +25,7 @@ VX_Wheels parse(const engine::RecordReader& reader) {
 }  // namespace
 
 const VX_Wheels& VX_Wheels::Instance() {
-    return record::loadOnce(instance);
+    return record::loadOnce<VX_Wheels>();
 }
 
 VX_Wheels VX_Wheels::load(const engine::Resources& resources) {

@@ -1,6 +1,7 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "platform/engine/assert.h"
@@ -33,6 +34,8 @@ Engine::~Engine() {
     prefs_.reset();
     while (!subsystems_.empty())
         subsystems_.pop_back();
+    for (auto slot = serviceOrder_.rbegin(); slot != serviceOrder_.rend(); ++slot)
+        services_[*slot].reset();
     current_ = nullptr;
 }
 
@@ -104,10 +107,21 @@ PreferenceStore& Engine::prefs() {
     return *prefs_;
 }
 
+void Engine::setResourcesRoot(std::filesystem::path root) {
+    resourcesRoot_ = std::move(root);
+}
+
 Resources& Engine::resources() {
-    if (!resources_)
-        resources_ = std::make_unique<Resources>();
+    if (!resources_) {
+        resources_ = resourcesRoot_.empty() ? std::make_unique<Resources>()
+                                            : std::make_unique<Resources>(resourcesRoot_);
+    }
     return *resources_;
+}
+
+std::size_t Engine::nextServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 void Engine::quit(int exitCode) {

@@ -150,9 +150,27 @@ class Engine {
         return it == subsystemIndex_.end() ? nullptr
                                            : static_cast<T*>(subsystems_[it->second].get());
     }
+    // Process-wide state kept by the engine (the screen, quality levels, the
+    // listener's volume, settings records...): made on first use, gone with
+    // the engine, so a new engine starts clean. T must be default-constructible.
+    template <class T>
+    T& service() {
+        const std::size_t slot = serviceSlot<T>();
+        if (slot >= services_.size())
+            services_.resize(slot + 1);
+        if (!services_[slot]) {
+            services_[slot] = std::make_shared<T>();
+            serviceOrder_.push_back(slot);
+        }
+        return *static_cast<T*>(services_[slot].get());
+    }
+
     // Where the preference store lives; set before the first prefs() call.
     void setPreferencesPath(std::filesystem::path path);
     PreferenceStore& prefs();
+    // Where the assets are; set before the first resources() call (default:
+    // see Resources()).
+    void setResourcesRoot(std::filesystem::path root);
     Resources& resources();
 
     // Work from other threads runs on the main thread each frame, after the
@@ -201,6 +219,12 @@ class Engine {
   private:
     template <class Step>
     void eachSubsystem(Step step);
+    static std::size_t nextServiceSlot();
+    template <class T>
+    static std::size_t serviceSlot() {
+        static const std::size_t slot = nextServiceSlot();
+        return slot;
+    }
 
     static Engine* current_;
 
@@ -214,8 +238,11 @@ class Engine {
 
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::map<std::type_index, std::size_t> subsystemIndex_;
+    std::vector<std::shared_ptr<void>> services_;  // by slot
+    std::vector<std::size_t> serviceOrder_;        // slots in the order made
     std::filesystem::path prefsPath_;
     std::unique_ptr<PreferenceStore> prefs_;
+    std::filesystem::path resourcesRoot_;
     std::unique_ptr<Resources> resources_;
 
     bool quitRequested_ = false;
@@ -237,6 +264,11 @@ inline PreferenceStore& prefs() {
 }
 inline Resources& resources() {
     return Engine::current().resources();
+}
+// The running engine's service of type T (see Engine::service).
+template <class T>
+T& service() {
+    return Engine::current().service<T>();
 }
 
 }  // namespace engine

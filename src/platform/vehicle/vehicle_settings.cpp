@@ -1,10 +1,11 @@
 #include "platform/vehicle/vehicle_settings.h"
 
+#include "platform/engine/engine.h"
+
 namespace vehicle {
 
 VehicleSettings& VehicleSettings::instance() {
-    static VehicleSettings settings;
-    return settings;
+    return engine::service<VehicleSettings>();
 }
 
 }  // namespace vehicle

@@ -1,5 +1,5 @@
 #pragma once
-// The vehicle platform's settings, one record for the whole process: how the
+// The vehicle platform's settings, one record kept by the running engine: how the
 // player drives (keyboard, the game's on-screen controls, or inputs written
 // by other code), the steering options of the on-screen controls, the input
 // axes and keys the controller reads, and the trail effect for brake lights.

@@ -5,13 +5,22 @@
 // every source where it is, including ones started while paused.
 
 #include "platform/engine/component.h"
+#include "platform/engine/service_field.h"
 
 namespace engine {
 
+// What the game sets on the listener, kept by the engine.
+struct ListenerSettings {
+    float volume = 1.0f;
+    bool pause = false;
+};
+
 class AudioListener final : public Behaviour<AudioListener> {
   public:
-    static inline float volume = 1.0f;
-    static inline bool pause = false;
+    static inline const detail::ServiceField<ListenerSettings, float, &ListenerSettings::volume>
+        volume{};
+    static inline const detail::ServiceField<ListenerSettings, bool, &ListenerSettings::pause>
+        pause{};
 
     void onEnable() override;
     void onDisable() override;

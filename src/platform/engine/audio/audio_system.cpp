@@ -12,9 +12,12 @@
 namespace engine {
 namespace {
 
+struct RequestedOutput {
+    AudioOutput output = AudioOutput::Silent;
+};
+
 AudioOutput& requested() {
-    static AudioOutput output = AudioOutput::Silent;
-    return output;
+    return service<RequestedOutput>().output;
 }
 
 // Pitch 0 would freeze a voice forever and OpenAL rejects negative pitch.
@@ -140,12 +143,12 @@ void AudioSystem::pushListener() {
         p.position = t.position();
         p.forward = t.forward();
         p.up = t.up();
-        p.gain = std::clamp(AudioListener::volume, 0.0f, 1.0f);
+        p.gain = std::clamp(service<ListenerSettings>().volume, 0.0f, 1.0f);
     } else {
         p.gain = 0.0f;
     }
     backend_->setListener(p);
-    backend_->setPaused(AudioListener::pause);
+    backend_->setPaused(service<ListenerSettings>().pause);
 }
 
 AudioSystem& audio() {

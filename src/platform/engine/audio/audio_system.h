@@ -28,8 +28,8 @@ class AudioSystem final : public Subsystem {
   public:
     static constexpr int kLoopbackRate = 44100;
 
-    // The output the next AudioSystem opens; runners with a window ask for
-    // the device before the first frame.
+    // The output the engine's AudioSystem opens when it is made; runners with
+    // a window ask for the device before the first frame.
     static void setOutput(AudioOutput output);
 
     AudioSystem();

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/render/render_error.h"
 #include "platform/engine/render/text_fonts.h"
 
@@ -24,8 +25,7 @@ struct FontPaths {
 };
 
 FontPaths& fontPaths() {
-    static FontPaths paths;
-    return paths;
+    return service<FontPaths>();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/engine/engine.h"
+
 namespace engine {
 namespace {
 
@@ -23,8 +25,7 @@ struct State {
 };
 
 State& state() {
-    static State s;
-    return s;
+    return service<State>();
 }
 
 void checkLevel(int level) {

@@ -1,7 +1,7 @@
 #pragma once
 // Quality levels 0 (fastest) to 5 (best). A level sets how many lights light an
 // object per pixel and the scale of the 3-D render resolution; either can then
-// be set on its own. Process-wide, like the player's choice it stands for.
+// be set on its own. Kept by the running engine, like the player's choice it stands for.
 
 #include <string>
 

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/engine/engine.h"
+
 namespace engine {
 namespace {
 
@@ -16,8 +18,7 @@ struct ScreenState {
 };
 
 ScreenState& state() {
-    static ScreenState s;
-    return s;
+    return service<ScreenState>();
 }
 
 }  // namespace

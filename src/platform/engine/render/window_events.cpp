@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/engine.h"
+
 namespace engine {
 namespace {
 
@@ -13,8 +15,7 @@ struct Listeners {
 };
 
 Listeners& listeners() {
-    static Listeners all;
-    return all;
+    return service<Listeners>();
 }
 
 }  // namespace

@@ -2,34 +2,31 @@
 
 #include <fstream>
 
-#include "gameplay_run/highway_test_scene.h"
+#include "highway_test_scene.h"
 #include "saved_state/keys.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Settings records with the example's multipliers: 100 per km, 50 per near
-// miss, 20 per second at high speed, 30 per second against the traffic.
-class ExampleAssets : public testing::Environment {
-  public:
-    void SetUp() override {
-        fs::copy(SHIPPED_ASSETS, dir_.path() / "assets", fs::copy_options::recursive);
-        const fs::path record = dir_.path() / "assets" / "VX_Assets" / "VX_CorvaneProperties.json";
+// The results board with the example's multipliers: 100 per km, 50 per near
+// miss, 20 per second at high speed, 30 per second against the traffic, read
+// from a patched copy of the shipped settings records.
+class WorkedExample : public run_test::HighwayTestScene {
+  protected:
+    WorkedExample() {
+        const fs::path assets = temp / "assets";
+        fs::copy(SHIPPED_ASSETS, assets, fs::copy_options::recursive);
+        const fs::path record = assets / "VX_Assets" / "VX_CorvaneProperties.json";
         nlohmann::json json = nlohmann::json::parse(std::ifstream(record));
         json["_totalDistanceMoneyMP"] = 100;
         json["_totalNearMissMoneyMP"] = 50;
         json["_totalOverspeedMoneyMP"] = 20;
         json["_totalOppositeDirectionMP"] = 30;
         std::ofstream(record) << json.dump(2);
-        setenv("CORVANE_ASSETS", (dir_.path() / "assets").c_str(), 1);
+        engine.setResourcesRoot(assets);
     }
-
-  private:
-    testing_support::TempDir dir_;
 };
-
-using WorkedExample = run_test::HighwayTestScene;
 
 TEST_F(WorkedExample, RunOf5557MetresThreeNearMissesAndTheTwoStreaksEarns1087) {
     load();
@@ -59,9 +56,3 @@ TEST_F(WorkedExample, RunOf5557MetresThreeNearMissesAndTheTwoStreaksEarns1087) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    testing::AddGlobalTestEnvironment(new ExampleAssets);
-    return RUN_ALL_TESTS();
-}
