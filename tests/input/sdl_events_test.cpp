@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
+#include "platform/engine/host/screen.h"
+#include "platform/engine/host/window_events.h"
 #include "platform/engine/input.h"
-#include "platform/engine/render/screen.h"
-#include "platform/engine/render/window_events.h"
 #include "support/engine_fixture.h"
 
 using engine::Key;

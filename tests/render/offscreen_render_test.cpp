@@ -275,8 +275,7 @@ TEST_F(OffscreenRender, LensFlaresHideBehindSurfacesInFrontOfThem) {
 // Turns the picture into its negative.
 class Negative : public engine::Behaviour<Negative, engine::PostEffect> {
   public:
-    std::string shader = R"(#version 330 core
-in vec2 vUv;
+    std::string shader = R"(in vec2 vUv;
 out vec4 fragColour;
 uniform sampler2D _MainTex;
 void main() { fragColour = vec4(1.0 - texture(_MainTex, vUv).rgb, 1.0); }
@@ -310,8 +309,7 @@ TEST_F(OffscreenRender, PostEffectsRunInOrderAndScaleTheRenderResolution) {
 
 TEST_F(OffscreenRender, BrokenPostShaderStopsWithOneLineNamingIt) {
     auto& cam = camera({0.0f, 0.0f, -5.0f}, Vec3(0.0f));
-    cam.sceneObject().addComponent<Negative>().shader =
-        "#version 330 core\nvoid main() { nonsense; }\n";
+    cam.sceneObject().addComponent<Negative>().shader = "void main() { nonsense; }\n";
     render(1);
     EXPECT_EQ(exitCode, engine::WindowedRunner::kRenderFaultExit);
     ASSERT_EQ(logs.lines().size(), 1u);

@@ -1,8 +1,8 @@
 #pragma once
 // A headless engine with one screen canvas, and a pointer to click with.
 
+#include "platform/engine/host/screen.h"
 #include "platform/engine/input.h"
-#include "platform/engine/render/screen.h"
 #include "platform/engine/ui.h"
 #include "support/engine_fixture.h"
 

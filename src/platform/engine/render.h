@@ -4,9 +4,11 @@
 // and screenshots.
 
 #include "platform/engine/bounds.h"
+#include "platform/engine/host/graphics_window.h"
+#include "platform/engine/host/screen.h"
+#include "platform/engine/host/window_events.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/frustum.h"
-#include "platform/engine/render/graphics_window.h"
 #include "platform/engine/render/lens_flare.h"
 #include "platform/engine/render/light.h"
 #include "platform/engine/render/material.h"
@@ -20,9 +22,7 @@
 #include "platform/engine/render/render_error.h"
 #include "platform/engine/render/render_settings.h"
 #include "platform/engine/render/renderer.h"
-#include "platform/engine/render/screen.h"
 #include "platform/engine/render/screenshot.h"
 #include "platform/engine/render/text_fonts.h"
 #include "platform/engine/render/texture.h"
-#include "platform/engine/render/window_events.h"
 #include "platform/engine/render/windowed_runner.h"

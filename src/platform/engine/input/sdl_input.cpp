@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
+#include "platform/engine/host/screen.h"
+#include "platform/engine/host/window_events.h"
 #include "platform/engine/input/input.h"
-#include "platform/engine/render/screen.h"
-#include "platform/engine/render/window_events.h"
 
 namespace engine {
 namespace {

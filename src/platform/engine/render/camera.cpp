@@ -5,9 +5,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
 
+#include "platform/engine/host/screen.h"
 #include "platform/engine/render/frustum.h"
 #include "platform/engine/render/renderer.h"
-#include "platform/engine/render/screen.h"
 #include "platform/engine/scene_object.h"
 
 namespace engine {

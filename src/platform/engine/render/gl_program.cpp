@@ -39,14 +39,18 @@ std::optional<std::string> failure(GLuint object, GLenum status, StateQuery quer
 }
 
 GLuint compile(GLenum stage, const std::string& source, const std::string& program) {
+    const char* stageName = stage == GL_VERTEX_SHADER ? "vertex" : "fragment";
+    if (source.starts_with("#version")) {
+        throw RenderError("shader '" + program + "' (" + stageName +
+                          ") has its own #version line; the engine's preamble gives it");
+    }
     GLuint shader = glCreateShader(stage);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
+    const char* texts[] = {kGlslPreamble, source.c_str()};
+    glShaderSource(shader, 2, texts, nullptr);
     glCompileShader(shader);
     if (const auto error = failure(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog)) {
         glDeleteShader(shader);
-        throw RenderError("shader '" + program + "' (" +
-                          (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+        throw RenderError("shader '" + program + "' (" + stageName +
                           ") does not compile: " + *error);
     }
     return shader;

@@ -8,6 +8,10 @@
 
 namespace engine::detail {
 
+// The first line of every shader stage, put in front of each source: sources
+// start after it (a GLES build changes only this).
+inline constexpr const char* kGlslPreamble = "#version 330 core\n";
+
 class GlProgram {
   public:
     GlProgram(std::string name, const std::string& vertexSource, const std::string& fragmentSource);

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/host/screen.h"
 #include "platform/engine/overlay.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/quality_settings.h"
-#include "platform/engine/render/screen.h"
 #include "platform/engine/scene_object.h"
 
 namespace engine::detail {

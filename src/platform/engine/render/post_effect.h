@@ -3,8 +3,9 @@
 // camera's object, in component order, turns the frame so far into the next
 // one through full-screen passes. Effects derive from
 // Behaviour<TheirType, PostEffect> and write their passes as GLSL 330
-// fragment shaders: `in vec2 vUv; out vec4 fragColour;` and a sampler2D
-// `_MainTex` bound to the pass's source image.
+// fragment shaders without a #version line (the renderer puts its preamble in
+// front): `in vec2 vUv; out vec4 fragColour;` and a sampler2D `_MainTex`
+// bound to the pass's source image.
 
 #include <map>
 #include <memory>

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/engine/host/screen.h"
 #include "platform/engine/render/gpu_context.h"
 #include "platform/engine/render/gpu_renderer.h"
 #include "platform/engine/render/render_error.h"
-#include "platform/engine/render/screen.h"
 
 namespace engine {
 namespace {

@@ -10,7 +10,7 @@ std::string define(const char* name, int value) {
 }
 
 std::string header(const ForwardFeatures& f) {
-    std::string h = "#version 330 core\n";
+    std::string h;
     h += define("PIXEL_LIGHTS_AT", kDrawPixelLightsAt);
     h += define("VERTEX_LIGHTS_AT", kDrawVertexLightsAt);
     h += define("DRAW_VECTORS", kDrawVectors);
@@ -212,8 +212,8 @@ void main() {
 // pass on as they are.
 std::string quadVertexSource(const char* positionType, const char* uniforms,
                              const char* clipPosition) {
-    return std::string("#version 330 core\nlayout(location = 0) in ") + positionType +
-           " aPosition;\n" + R"(layout(location = 1) in vec2 aUv;
+    return std::string("layout(location = 0) in ") + positionType + " aPosition;\n" +
+           R"(layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
 )" + uniforms +
            R"(
@@ -227,8 +227,7 @@ void main() {
 }
 
 // The fragment stage of the batched quads, up to its own declarations and main().
-const char* const kQuadFragmentInputs = R"(#version 330 core
-in vec2 vUv;
+const char* const kQuadFragmentInputs = R"(in vec2 vUv;
 in vec4 vColour;
 out vec4 fragColour;
 )";
@@ -253,8 +252,7 @@ std::string forwardFragmentSource(const ForwardFeatures& features) {
     return header(features) + kLightFunctions + kForwardFragmentBody;
 }
 
-const char* const kSkyVertex = R"(#version 330 core
-uniform mat4 uInverseViewProjection;
+const char* const kSkyVertex = R"(uniform mat4 uInverseViewProjection;
 out vec3 vDirection;
 void main() {
     vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
@@ -265,8 +263,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
-in vec3 vDirection;
+const char* const kSkyFragment = R"(in vec3 vDirection;
 out vec4 fragColour;
 uniform vec4 uSkyTop;
 uniform vec4 uSkyHorizon;
@@ -311,8 +308,7 @@ void main() {
 )";
 }
 
-const char* const kProjectorVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kProjectorVertex = R"(layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat4 uProjector;
@@ -324,8 +320,7 @@ void main() {
 }
 )";
 
-const char* const kProjectorFragment = R"(#version 330 core
-in vec4 vProjected;
+const char* const kProjectorFragment = R"(in vec4 vProjected;
 out vec4 fragColour;
 uniform sampler2D uShadowTex;
 uniform int uHasTexture;
@@ -345,8 +340,7 @@ void main() {
 }
 )";
 
-const char* const kFullScreenVertex = R"(#version 330 core
-out vec2 vUv;
+const char* const kFullScreenVertex = R"(out vec2 vUv;
 void main() {
     vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
     vUv = corner;
@@ -354,8 +348,7 @@ void main() {
 }
 )";
 
-const char* const kCopyFragment = R"(#version 330 core
-in vec2 vUv;
+const char* const kCopyFragment = R"(in vec2 vUv;
 out vec4 fragColour;
 uniform sampler2D _MainTex;
 void main() { fragColour = texture(_MainTex, vUv); }

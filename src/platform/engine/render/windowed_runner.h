@@ -1,14 +1,13 @@
 #pragma once
-// Runs the frame loop in a window: pumps the window events (handing each to
-// WindowEvents listeners), steps the engine with the real frame time, paces
-// frames at the clock's target frame rate and vertical sync, and stops the
-// game clock while the window is minimised. F11 and Alt+Enter toggle
-// fullscreen, F12 saves a screenshot.
+// Runs the frame loop in a window: pumps the window events through the host
+// (which hands each to the WindowEvents listeners), steps the engine with the real frame time,
+// paces frames at the clock's target frame rate and vertical sync, and stops the game clock while
+// the window is minimised. F11 and Alt+Enter toggle fullscreen, F12 saves a screenshot.
 
 #include <filesystem>
 
 #include "platform/engine/engine.h"
-#include "platform/engine/render/graphics_window.h"
+#include "platform/engine/host/graphics_window.h"
 
 namespace engine {
 

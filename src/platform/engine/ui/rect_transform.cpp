@@ -1,6 +1,6 @@
 #include "platform/engine/ui/rect_transform.h"
 
-#include "platform/engine/render/screen.h"
+#include "platform/engine/host/screen.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui/layout.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/engine/detail/callback_guard.h"
+#include "platform/engine/host/screen.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/overlay.h"
-#include "platform/engine/render/screen.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/graphic.h"

@@ -1,7 +1,7 @@
 #pragma once
-// Raw window events for the subsystems that read them (input). The windowed
-// runner owns the event pump and hands every event to each listener, in the
-// order they were added, before the frame that follows. The pointer is an
+// Raw window events for the subsystems that read them (input). The host's
+// event pump hands every event to each listener, in the order they were
+// added, before the frame that follows. The pointer is an
 // `const SDL_Event*`; it is passed untyped so that no public header needs SDL.
 
 #include <functional>

@@ -20,7 +20,7 @@ class GraphicsWindow {
         bool offscreen = false;
     };
 
-    // Throws RenderError: "no display: ..." when there is no display to open
+    // Throws HostError: "no display: ..." when there is no display to open
     // a window on, or naming what failed while making the GL context.
     explicit GraphicsWindow(const Options& options);
     ~GraphicsWindow();

@@ -1,4 +1,4 @@
-#include "platform/engine/render/screen.h"
+#include "platform/engine/host/screen.h"
 
 #include <stdexcept>
 #include <string>

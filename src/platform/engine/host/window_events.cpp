@@ -1,4 +1,4 @@
-#include "platform/engine/render/window_events.h"
+#include "platform/engine/host/window_events.h"
 
 #include <algorithm>
 #include <utility>

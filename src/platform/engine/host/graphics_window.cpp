@@ -1,12 +1,12 @@
-#include "platform/engine/render/graphics_window.h"
+#include "platform/engine/host/graphics_window.h"
 
 #include <SDL.h>
 
 #include <string_view>
 
+#include "platform/engine/host/host_error.h"
+#include "platform/engine/host/screen.h"
 #include "platform/engine/log.h"
-#include "platform/engine/render/render_error.h"
-#include "platform/engine/render/screen.h"
 
 namespace engine {
 namespace {
@@ -25,8 +25,8 @@ bool isHeadlessDriver(const char* driver) {
 
 GraphicsWindow::GraphicsWindow(const Options& options) : offscreen_(options.offscreen) {
     if (options.width <= 0 || options.height <= 0) {
-        throw RenderError("window size must be positive, got " + std::to_string(options.width) +
-                          "x" + std::to_string(options.height));
+        throw HostError("window size must be positive, got " + std::to_string(options.width) + "x" +
+                        std::to_string(options.height));
     }
     // The driver comes from SDL_VIDEODRIVER (or SDL's own choice) unless offscreen.
     if (offscreen_)
@@ -34,13 +34,13 @@ GraphicsWindow::GraphicsWindow(const Options& options) : offscreen_(options.offs
     else
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        throw RenderError(std::string("no display: ") + SDL_GetError());
+        throw HostError(std::string("no display: ") + SDL_GetError());
     }
     subsystems_ = SDL_INIT_VIDEO;
     // Without a display SDL quietly falls back to a driver that shows nothing.
     if (!offscreen_ && isHeadlessDriver(SDL_GetCurrentVideoDriver())) {
         quitSubsystems();
-        throw RenderError(
+        throw HostError(
             "no display: cannot open a window (neither DISPLAY nor WAYLAND_DISPLAY reaches a "
             "display)");
     }
@@ -63,14 +63,14 @@ GraphicsWindow::GraphicsWindow(const Options& options) : offscreen_(options.offs
     if (!window_) {
         const std::string error = SDL_GetError();
         quitSubsystems();
-        throw RenderError("no display: cannot open a window: " + error);
+        throw HostError("no display: cannot open a window: " + error);
     }
     context_ = SDL_GL_CreateContext(asWindow(window_));
     if (!context_) {
         const std::string error = SDL_GetError();
         SDL_DestroyWindow(asWindow(window_));
         quitSubsystems();
-        throw RenderError("OpenGL 3.3 core context: " + error);
+        throw HostError("OpenGL 3.3 core context: " + error);
     }
     fullscreen_ = options.fullscreen;
     refreshScreen();
