@@ -26,6 +26,7 @@
 #include "platform/engine/headless_runner.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
+#include "platform/engine/platform_info.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/random.h"
 #include "platform/engine/resources.h"

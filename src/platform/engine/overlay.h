@@ -6,6 +6,7 @@
 // (headless) nothing is collected.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "platform/engine/engine.h"
 
 namespace engine {
+
+class Texture2D;
 
 enum class TextAlign {
     UpperLeft,
@@ -29,7 +32,7 @@ enum class TextAlign {
 };
 
 struct OverlayItem {
-    enum class Kind { Rect, Text };
+    enum class Kind { Rect, Text, Image };
     Kind kind = Kind::Rect;
     // Screen pixels, origin at the top left, y down.
     glm::vec2 min{0.0f};
@@ -40,25 +43,35 @@ struct OverlayItem {
     float fontPixels = 16.0f;
     TextAlign align = TextAlign::UpperLeft;
     bool bold = false;
+    // Image only: drawn stretched over [min, max], tinted by the colour.
+    std::shared_ptr<const Texture2D> texture;
 };
 
 class Overlay : public Subsystem {
   public:
     using Source = std::function<void(Overlay&, glm::vec2 screenPixels)>;
 
-    // Returns a token for removeSource.
-    int addSource(Source source);
+    // Returns a token for removeSource. Sources draw by layer (higher over
+    // lower), then in the order they were added.
+    int addSource(Source source, int layer = 0);
     void removeSource(int token);
 
     void rect(glm::vec2 min, glm::vec2 max, glm::vec4 colour);
     void text(std::string text, glm::vec2 min, glm::vec2 max, float fontPixels, glm::vec4 colour,
               TextAlign align = TextAlign::UpperLeft, bool bold = false);
+    void image(std::shared_ptr<const Texture2D> texture, glm::vec2 min, glm::vec2 max,
+               glm::vec4 tint = glm::vec4(1.0f));
 
     // Called by the renderer: asks every source, returns the items.
     const std::vector<OverlayItem>& collect(glm::vec2 screenPixels);
 
   private:
-    std::vector<std::pair<int, Source>> sources_;
+    struct Entry {
+        int token;
+        int layer;
+        Source source;
+    };
+    std::vector<Entry> sources_;
     std::vector<OverlayItem> items_;
     int lastToken_ = 0;
 };

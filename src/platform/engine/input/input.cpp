@@ -58,14 +58,16 @@ const AxisState* Input::findAxis(std::string_view name) const {
     return nullptr;
 }
 
+const std::vector<Touch> Input::kNoTouches;
+
 float Input::axis(std::string_view name) const {
     const AxisState* a = findAxis(name);
-    return a ? a->value() : 0.0f;
+    return a && open() ? a->value() : 0.0f;
 }
 
 float Input::axisRaw(std::string_view name) const {
     const AxisState* a = findAxis(name);
-    return a ? a->rawValue() : 0.0f;
+    return a && open() ? a->rawValue() : 0.0f;
 }
 
 void Input::defineAxis(AxisSettings settings) {
@@ -82,6 +84,8 @@ void Input::defineAxis(AxisSettings settings) {
 
 std::vector<Pointer> Input::pointers() const {
     std::vector<Pointer> all;
+    if (!open())
+        return all;
     if (mousePresent_) {
         all.push_back({Pointer::kMouse, mousePosition_, mouseButton(MouseButton::Left),
                        mouseButtonDown(MouseButton::Left), mouseButtonUp(MouseButton::Left)});
@@ -94,6 +98,8 @@ std::vector<Pointer> Input::pointers() const {
 }
 
 glm::vec3 Input::acceleration() const {
+    if (!open())
+        return {0.0f, 0.0f, -1.0f};
     if (sensorReading_)
         return *sensorReading_;
     // Tilt from the axes, keeping the length of gravity.

@@ -46,11 +46,11 @@ class Input final : public Subsystem {
     ~Input() override;
 
     // ---- keys
-    bool key(Key key) const { return keys_.held(index(key)); }
-    bool keyDown(Key key) const { return keys_.down(index(key)); }
-    bool keyUp(Key key) const { return keys_.up(index(key)); }
-    bool anyKey() const { return keys_.anyHeld(); }
-    bool anyKeyDown() const { return keys_.anyDown(); }
+    bool key(Key key) const { return open() && keys_.held(index(key)); }
+    bool keyDown(Key key) const { return open() && keys_.down(index(key)); }
+    bool keyUp(Key key) const { return open() && keys_.up(index(key)); }
+    bool anyKey() const { return open() && keys_.anyHeld(); }
+    bool anyKeyDown() const { return open() && keys_.anyDown(); }
     // Escape on a desktop, the back key on a phone.
     bool backKeyDown() const { return keyDown(Key::Escape); }
 
@@ -66,24 +66,24 @@ class Input final : public Subsystem {
     // False until the mouse has moved or clicked in the window.
     bool mousePresent() const { return mousePresent_; }
     glm::vec2 mousePosition() const { return mousePosition_; }
-    bool mouseButton(MouseButton b) const { return mouseButtons_.held(index(b)); }
-    bool mouseButtonDown(MouseButton b) const { return mouseButtons_.down(index(b)); }
-    bool mouseButtonUp(MouseButton b) const { return mouseButtons_.up(index(b)); }
+    bool mouseButton(MouseButton b) const { return open() && mouseButtons_.held(index(b)); }
+    bool mouseButtonDown(MouseButton b) const { return open() && mouseButtons_.down(index(b)); }
+    bool mouseButtonUp(MouseButton b) const { return open() && mouseButtons_.up(index(b)); }
     // Wheel movement this frame; y is away from the user.
-    glm::vec2 mouseScrollDelta() const { return scroll_; }
+    glm::vec2 mouseScrollDelta() const { return open() ? scroll_ : glm::vec2(0.0f); }
 
     // ---- touch
-    const std::vector<Touch>& touches() const { return touches_.touches(); }
-    int touchCount() const { return static_cast<int>(touches_.touches().size()); }
+    const std::vector<Touch>& touches() const { return open() ? touches_.touches() : kNoTouches; }
+    int touchCount() const { return static_cast<int>(touches().size()); }
     // The mouse (once present) and every touch.
     std::vector<Pointer> pointers() const;
 
     // ---- game controllers (all connected ones count as one)
     int gamepadCount() const { return gamepadCount_; }
-    bool gamepadButton(GamepadButton b) const { return padButtons_.held(index(b)); }
-    bool gamepadButtonDown(GamepadButton b) const { return padButtons_.down(index(b)); }
-    bool gamepadButtonUp(GamepadButton b) const { return padButtons_.up(index(b)); }
-    float gamepadAxis(GamepadAxis a) const { return padAxes_[index(a)]; }
+    bool gamepadButton(GamepadButton b) const { return open() && padButtons_.held(index(b)); }
+    bool gamepadButtonDown(GamepadButton b) const { return open() && padButtons_.down(index(b)); }
+    bool gamepadButtonUp(GamepadButton b) const { return open() && padButtons_.up(index(b)); }
+    float gamepadAxis(GamepadAxis a) const { return open() ? padAxes_[index(a)] : 0.0f; }
 
     // ---- accelerometer, in g; a phone lying flat on its back reads (0, 0, -1)
     // and tilting its right edge down gives positive x. Without a sensor it is
@@ -91,6 +91,21 @@ class Input final : public Subsystem {
     // the keys tilt it.
     glm::vec3 acceleration() const;
     bool hasAccelerometer() const { return sensorReading_.has_value(); }
+
+    // ---- holding input back from the game
+    // While a full-screen overlay (an ad) is up, the game behind it reads no
+    // keys, buttons, axes, pointers, touches or tilt. The overlay itself reads
+    // through readPastHold.
+    void setOnHold(bool onHold) { onHold_ = onHold; }
+    bool onHold() const { return onHold_; }
+    template <class Read>
+    auto readPastHold(Read read) const {
+        const bool wasOnHold = onHold_;
+        onHold_ = false;
+        auto value = read(*this);
+        onHold_ = wasOnHold;
+        return value;
+    }
 
     // ---- feeding input (window events, tests, the autopilot)
     void simulateKey(Key key, bool down) {
@@ -121,6 +136,8 @@ class Input final : public Subsystem {
         return controlIndex(control);
     }
     const AxisState* findAxis(std::string_view name) const;
+    bool open() const { return !onHold_; }
+    static const std::vector<Touch> kNoTouches;
     int keysFor(const AxisSettings& axis) const;
 
     ButtonStates<controlIndex(Key::Count)> keys_;
@@ -136,6 +153,7 @@ class Input final : public Subsystem {
     int gamepadCount_ = 0;
     std::optional<glm::vec3> sensorReading_;
     std::unique_ptr<SdlInputBridge> sdl_;
+    mutable bool onHold_ = false;
 };
 
 // The current engine's input, created on first use.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/engine/render/gpu_resources.h"
 #include "platform/engine/render/shader_sources.h"
 #include "platform/engine/render/text_fonts.h"
 
@@ -72,6 +73,15 @@ void OverlayPass::addRect(const OverlayItem& item) {
     vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
 }
 
+void OverlayPass::addImage(const OverlayItem& item) {
+    const auto& c = item.colour;
+    const Vertex a{item.min.x, item.min.y, 0, 0, c.r, c.g, c.b, c.a};
+    const Vertex b{item.max.x, item.min.y, 1, 0, c.r, c.g, c.b, c.a};
+    const Vertex d{item.max.x, item.max.y, 1, 1, c.r, c.g, c.b, c.a};
+    const Vertex e{item.min.x, item.max.y, 0, 1, c.r, c.g, c.b, c.a};
+    vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+}
+
 void OverlayPass::addText(const OverlayItem& item, FontAtlas& atlas) {
     const auto lines = layoutLines(decodeUtf8(item.text), atlas, item.max.x - item.min.x);
     const float blockHeight = atlas.lineHeight() * static_cast<float>(lines.size());
@@ -107,7 +117,7 @@ void OverlayPass::addText(const OverlayItem& item, FontAtlas& atlas) {
 void OverlayPass::flush() {
     if (vertices_.empty())
         return;
-    glUniform1i(program_.uniform("uText"), batchTexture_ != 0 ? 1 : 0);
+    glUniform1i(program_.uniform("uText"), batchIsImage_ ? 2 : batchTexture_ != 0 ? 1 : 0);
     if (batchTexture_ != 0) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, batchTexture_);
@@ -133,7 +143,17 @@ void OverlayPass::draw(const std::vector<OverlayItem>& items, int screenWidth, i
             if (batchTexture_ != 0)
                 flush();
             batchTexture_ = 0;
+            batchIsImage_ = false;
             addRect(item);
+            continue;
+        }
+        if (item.kind == OverlayItem::Kind::Image) {
+            // Images come one to a batch: each brings its own texture.
+            flush();
+            batchTexture_ = gpuTexture(*item.texture);
+            batchIsImage_ = true;
+            addImage(item);
+            flush();
             continue;
         }
         if (item.text.empty())
@@ -142,6 +162,7 @@ void OverlayPass::draw(const std::vector<OverlayItem>& items, int screenWidth, i
         if (batchTexture_ != atlas.texture())
             flush();
         batchTexture_ = atlas.texture();
+        batchIsImage_ = false;
         addText(item, atlas);
     }
     flush();

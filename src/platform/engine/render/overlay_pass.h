@@ -25,6 +25,7 @@ class OverlayPass {
     };
     void addRect(const OverlayItem& item);
     void addText(const OverlayItem& item, FontAtlas& atlas);
+    void addImage(const OverlayItem& item);
     void flush();
 
     FontLibrary fonts_;
@@ -32,6 +33,7 @@ class OverlayPass {
     StreamVertices stream_;
     std::vector<Vertex> vertices_;
     unsigned batchTexture_ = 0;  // 0: a batch of rectangles
+    bool batchIsImage_ = false;
 };
 
 }  // namespace engine::detail

@@ -300,8 +300,12 @@ std::string overlayVertexSource() {
 
 std::string overlayFragmentSource() {
     return std::string(kQuadFragmentInputs) + R"(uniform sampler2D uGlyphs;
-uniform int uText;
+uniform int uText;  // 0 flat colour, 1 glyph coverage, 2 a colour image
 void main() {
+    if (uText == 2) {
+        fragColour = texture(uGlyphs, vUv) * vColour;
+        return;
+    }
     float coverage = uText == 1 ? texture(uGlyphs, vUv).r : 1.0;
     fragColour = vec4(vColour.rgb, vColour.a * coverage);
 }

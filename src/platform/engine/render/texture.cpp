@@ -71,6 +71,13 @@ glm::vec4 Texture2D::pixel(int x, int y) const {
     return load(&rgba_[offset(x, y)]);
 }
 
+void Texture2D::setRgba(std::vector<std::uint8_t> rgba) {
+    if (rgba.size() != rgba_.size())
+        throw std::invalid_argument("Texture2D::setRgba: the pixels do not match the size");
+    rgba_ = std::move(rgba);
+    ++version_;
+}
+
 void Texture2D::setPixel(int x, int y, glm::vec4 colour) {
     store(&rgba_[offset(x, y)], colour);
     ++version_;

@@ -26,6 +26,9 @@ class Texture2D {
     glm::vec4 pixel(int x, int y) const;
     void setPixel(int x, int y, glm::vec4 colour);
     const std::vector<std::uint8_t>& rgba() const { return rgba_; }
+    // Replaces every pixel at once (a decoded image or video frame): RGBA
+    // rows from the top, width × height × 4 bytes, else std::invalid_argument.
+    void setRgba(std::vector<std::uint8_t> rgba);
 
     TextureWrap wrap() const { return wrap_; }
     void setWrap(TextureWrap wrap);
