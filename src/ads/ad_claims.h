@@ -1,0 +1,24 @@
+#pragma once
+// The once-per-process claims of the banner and interstitial components,
+// kept by the engine so that they last exactly as long as the game runs.
+
+#include <string>
+
+#include "platform/engine/engine.h"
+
+namespace adverts {
+
+struct AdClaims final : engine::Subsystem {
+    bool banner = false;
+    bool interstitial = false;
+};
+
+inline AdClaims& adClaims() {
+    return engine::Engine::current().subsystem<AdClaims>();
+}
+
+// The ad unit for the running platform: Android's or iOS's, else `current`.
+std::string adUnitFor(const std::string& android, const std::string& ios,
+                      const std::string& current);
+
+}  // namespace adverts

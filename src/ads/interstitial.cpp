@@ -1,0 +1,45 @@
+#include "ads/interstitial.h"
+
+#include "ads/ad_claims.h"
+#include "platform/ads/ad_types.h"
+#include "platform/engine/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_object.h"
+
+namespace adverts {
+
+bool Interstitial::created() {
+    return adClaims().interstitial;
+}
+
+void Interstitial::awake() {
+    engine::log("Awake");
+    if (created()) {
+        engine::Engine::current().destroyImmediate(sceneObject());
+        return;
+    }
+    engine::Engine::current().dontDestroyOnLoad(sceneObject());
+    RequestInterstitial();
+    adClaims().interstitial = true;
+}
+
+void Interstitial::start() {
+    engine::log("Start");
+}
+
+void Interstitial::RequestInterstitial() {
+    interstitialID = adUnitFor(AndroidBannerID, iOSBannerID, interstitialID);
+    interstitial = std::make_shared<ads::InterstitialAd>(interstitialID);
+    interstitial->loadAd(ads::AdRequest::Builder().build());
+}
+
+void Interstitial::ShowAdInter() {
+    engine::log("Showing Ad Interstitial");
+    if (interstitial && interstitial->isLoaded()) {
+        interstitial->show();
+        return;
+    }
+    engine::log("Not Loaded AdInter");
+}
+
+}  // namespace adverts
