@@ -3,12 +3,12 @@
 #include <set>
 
 #include "platform/ads/http_fetch.h"
-#include "platform/ads/image_decoder.h"
 #include "platform/ads/tracking.h"
 #include "platform/ads/url_pinger.h"
 #include "platform/ads/vast_document.h"
 #include "platform/ads/video_decoder.h"
 #include "platform/engine/log.h"
+#include "platform/engine/render/image_decoding.h"
 #include "platform/engine/engine.h"
 
 namespace ads {
@@ -124,7 +124,7 @@ FetchResult VastProvider::serve(AdFormat format) {
             creative->tracking = tracking;
             std::string problem;
             if (media.isImage()) {
-                creative->image = decodeImage(file.body, problem);
+                creative->image = engine::decodeImage(file.body, problem);
                 if (format == AdFormat::RewardedVideo)
                     creative->durationSeconds =
                         ad.durationSeconds > 0.0 ? ad.durationSeconds : kStillVideoSeconds;

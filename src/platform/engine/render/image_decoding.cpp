@@ -1,22 +1,18 @@
+// stb_image's one implementation in the program.
 #define STB_IMAGE_IMPLEMENTATION
-#define STBI_NO_STDIO
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_ONLY_GIF
-#define STBI_ONLY_BMP
 #include <stb_image.h>
 
-#include "platform/ads/image_decoder.h"
+#include "platform/engine/render/image_decoding.h"
 
 #include <climits>
 #include <vector>
 
-namespace ads {
+namespace engine {
 namespace {
 constexpr int kMaxSide = 4096;
 }
 
-std::shared_ptr<engine::Texture2D> decodeImage(std::string_view bytes, std::string& error) {
+std::shared_ptr<Texture2D> decodeImage(std::string_view bytes, std::string& error) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         error = "empty or oversized image data";
         return nullptr;
@@ -39,10 +35,10 @@ std::shared_ptr<engine::Texture2D> decodeImage(std::string_view bytes, std::stri
     }
     std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
     stbi_image_free(pixels);
-    auto texture = std::make_shared<engine::Texture2D>(width, height);
+    auto texture = std::make_shared<Texture2D>(width, height);
     texture->setRgba(std::move(rgba));
-    texture->setWrap(engine::TextureWrap::Clamp);
+    texture->setWrap(TextureWrap::Clamp);
     return texture;
 }
 
-}  // namespace ads
+}  // namespace engine
