@@ -14,7 +14,7 @@ struct HouseAdSettings {
     float maxLatencySeconds = 1.6f;
     // Videos may be skipped (for no reward) after this long.
     float skipAfterSeconds = 3.0f;
-    std::uint32_t seed = 2026;
+    std::uint32_t seed = 11;
 };
 
 struct AdSettings {

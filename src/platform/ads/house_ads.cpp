@@ -19,11 +19,11 @@ std::shared_ptr<Creative> plainCard(AdFormat format) {
 }  // namespace
 
 HouseAdProvider::HouseAdProvider(HouseAdSettings settings)
-    : settings_(settings), random_(settings.seed) {}
+    : settings_(settings), random_(settings.seed), picks_(settings.seed + 1) {}
 
 std::shared_ptr<Creative> HouseAdProvider::make(AdFormat format) {
     std::uniform_real_distribution<float> pick(0.0f, 1.0f);
-    auto creative = maker_ ? maker_(format, pick(random_)) : nullptr;
+    auto creative = maker_ ? maker_(format, pick(picks_)) : nullptr;
     if (!creative)
         creative = plainCard(format);
     if (creative->durationSeconds > 0.0)

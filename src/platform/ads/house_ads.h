@@ -36,7 +36,8 @@ class HouseAdProvider final : public AdProvider {
 
     HouseAdSettings settings_;
     HouseCreativeMaker maker_;
-    std::mt19937 random_;
+    std::mt19937 random_;  // fill and latency
+    std::mt19937 picks_;   // what is advertised
     double now_ = 0.0;
     std::vector<Pending> pending_;
 };
