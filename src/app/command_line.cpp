@@ -58,6 +58,25 @@ void declareOptions(OptionTable& table, Options& options) {
             return true;
         },
         "Window: its size in points");
+    table.value(
+        "--ads", "on|off", "on or off",
+        [&options](const std::string& text) {
+            if (text != "on" && text != "off")
+                return false;
+            options.ads = text == "on";
+            return true;
+        },
+        "Ads on or off (off: no ad is ever shown)");
+    table.value(
+        "--ad-server", "URL", "an http:// or https:// URL",
+        [&options](const std::string& text) {
+            const bool web = text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
+            if (!web || text.find_first_of(" \t\r\n") != std::string::npos)
+                return false;
+            options.adServer = text;
+            return true;
+        },
+        "Take ads from this ad server's VAST documents instead of the offline house ads");
 }
 
 constexpr const char* kProgram = "corvane";

@@ -33,6 +33,10 @@ struct Options {
     bool fullscreen = false;
     int width = 1280;
     int height = 720;
+    // Ads: on or off (none: the ad settings record decides), and the ad
+    // server to take them from (empty: the record's, else the offline house ads).
+    std::optional<bool> ads;
+    std::string adServer;
 };
 
 inline constexpr int kUsageExitCode = 2;

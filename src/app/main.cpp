@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "app/ad_start.h"
 #include "app/autopilot_run.h"
 #include "app/command_line.h"
 #include "app/game_start.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
         engine.random().seed(*options.seed);
     if (const int failed = app::startGame(engine))
         return failed;
+    app::configureAds(options);
     auto scene = app::applyChoices(engine, options, std::cerr);
     if (!scene)
         return app::kUsageExitCode;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ad_scene_parts.h"
 #include "content/highway_layout.h"
 #include "content/race_controls.h"
 #include "content/race_ui.h"
@@ -105,6 +106,9 @@ engine::SceneBuild buildHighway(engine::Scene& scene, HighwayLook look) {
     const RaceScreens screens = buildRaceScreens();
     gameplayController(scene, screens, look.lighting);
     buildRaceControls();
+    addAdObjects();
+    if (screens.results)
+        addRewardedOffer(screens.results->sceneObject());
 }
 
 engine::SceneBuild buildHighwayDay(engine::Scene& scene) {

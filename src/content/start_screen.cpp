@@ -1,5 +1,6 @@
 #include "content/start_screen.h"
 
+#include "content/ad_scene_parts.h"
 #include "gameplay/settings/vx_corvane_properties.h"
 #include "menus/motion/vx_button_sound.h"
 #include "platform/engine/audio.h"
@@ -82,6 +83,9 @@ void buildStartScreen(engine::Scene& scene) {
     barRect.anchoredPosition = {0.0f, -160.0f};
     bar.sceneObject().setActive(false);
     screen.progressBar = &bar;
+
+    addAdObjects();
+    addRewardedOffer(root);
 
     label(root, "Keys", "Drive: arrows or WASD, gamepad stick and triggers   -   F11 fullscreen",
           16.0f, {0.0f, -300.0f}, {0.7f, 0.72f, 0.8f, 1.0f}, false);

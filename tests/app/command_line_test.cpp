@@ -80,6 +80,9 @@ TEST(CommandLine, EveryBadValueIsOneLineNamingTheOptionAndExitCodeTwo) {
         {{"--prefs", missingFolder}, prefs + ", not \"" + missingFolder + "\""},
         {{"--prefs", temp.path().string()}, prefs + ", not \"" + temp.path().string() + "\""},
         {{"--headless=no"}, "--headless is a switch and takes no value"},
+        {{"--ads", "maybe"}, "--ads accepts on or off, not \"maybe\""},
+        {{"--ad-server", "ftp://ads.example/vast"},
+         "--ad-server accepts an http:// or https:// URL, not \"ftp://ads.example/vast\""},
         {{"--bogus"}, "does not know \"--bogus\" (see --help)"},
         {{"stray"}, "does not know \"stray\" (see --help)"},
     };
@@ -97,9 +100,27 @@ TEST(CommandLine, GoodValuesReachTheOptions) {
     testing_support::TempDir temp;
     const std::string store = (temp / "prefs.sqlite").string();
     app::Options options;
-    const Parsed parsed = parse({"--headless", "--frames=600", "--seed", "4294967295", "--prefs",
-                                 store, "--scene", "Highway Day", "--mode", "time-attack", "--car",
-                                 "2", "--quality", "1", "--size", "1600x900", "--fullscreen"},
+    const Parsed parsed = parse({"--headless",
+                                 "--frames=600",
+                                 "--seed",
+                                 "4294967295",
+                                 "--prefs",
+                                 store,
+                                 "--scene",
+                                 "Highway Day",
+                                 "--mode",
+                                 "time-attack",
+                                 "--car",
+                                 "2",
+                                 "--quality",
+                                 "1",
+                                 "--size",
+                                 "1600x900",
+                                 "--fullscreen",
+                                 "--ads",
+                                 "off",
+                                 "--ad-server",
+                                 "http://127.0.0.1:8080/vast"},
                                 options);
     EXPECT_FALSE(parsed.exitNow);
     EXPECT_TRUE(parsed.errorLines.empty());
@@ -108,6 +129,8 @@ TEST(CommandLine, GoodValuesReachTheOptions) {
     EXPECT_EQ(options.seed, 4294967295u);
     EXPECT_EQ(options.prefsPath, store);
     EXPECT_EQ(options.scene, "Highway Day");
+    EXPECT_EQ(options.ads, false);
+    EXPECT_EQ(options.adServer, "http://127.0.0.1:8080/vast");
     EXPECT_EQ(options.mode, 2);
     EXPECT_EQ(options.car, 2);
     EXPECT_EQ(options.quality, 1);

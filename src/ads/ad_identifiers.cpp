@@ -1,0 +1,41 @@
+#include "ads/ad_identifiers.h"
+
+#include "gameplay/settings/record_fields.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/engine.h"
+
+namespace adverts {
+namespace {
+
+AdUnitIds readUnits(const engine::RecordReader& record, const std::string& field) {
+    if (!record.json().contains(field) || !record.json()[field].is_object())
+        throw engine::ResourceError(record.file(), field, "an object of ad-unit ids");
+    const engine::RecordReader units(record.file(), record.json()[field]);
+    gameplay::record::rejectUnknownFields(units, {"android", "ios", "altStore", "desktop"});
+    return {units.text("android"), units.text("ios"), units.text("altStore"),
+            units.text("desktop")};
+}
+
+}  // namespace
+
+const AdIdentifiers& AdIdentifiers::Instance() {
+    static const AdIdentifiers loaded = load(engine::Engine::current().resources());
+    return loaded;
+}
+
+AdIdentifiers AdIdentifiers::load(const engine::Resources& resources) {
+    const nlohmann::json json = resources.loadJson(kResourcePath);
+    const engine::RecordReader record(resources.fileFor(kResourcePath).string(), json);
+    gameplay::record::rejectUnknownFields(record, {"adsEnabled", "adServer", "videoAdGameId",
+                                                   "banner", "interstitial", "rewardedVideo"});
+    AdIdentifiers ids;
+    ids.adsEnabled = record.flag("adsEnabled");
+    ids.adServer = record.text("adServer", "");
+    ids.videoAdGameId = record.text("videoAdGameId");
+    ids.banner = readUnits(record, "banner");
+    ids.interstitial = readUnits(record, "interstitial");
+    ids.rewardedVideo = record.text("rewardedVideo");
+    return ids;
+}
+
+}  // namespace adverts
