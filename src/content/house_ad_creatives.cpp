@@ -45,7 +45,8 @@ std::vector<Subject> subjects() {
     for (const auto& entry : catalog) {
         Subject s;
         const std::string name = entry.playerCar.name();
-        s.headline = "The " + name;
+        // Shown without the catalog's prefix.
+        s.headline = "The " + (name.rfind("VX_", 0) == 0 ? name.substr(3) : name);
         s.caption = entry.price > 0 ? "In the garage for " + gameplay::formatFixed(entry.price, 0) +
                                           ". Faster, tighter, yours."
                                     : "Free to drive. Hit the highway now.";
@@ -141,8 +142,11 @@ void paintScene(Canvas& c, const Subject& s, float travel, float carX, float bob
                        {0.95f, 0.95f, 0.9f, 1});
         }
     }
-    // The car: lower body, cabin with glass, a stripe, two wheels.
-    const float len = W * 0.42f, bodyH = H * 0.11f;
+    // The car: lower body, cabin with glass, a stripe, two wheels; in a wide
+    // strip (a banner) it keeps its shape at the right.
+    const float len = 0.42f * std::min(W, H * 16.0f / 9.0f), bodyH = 0.147f * len;
+    if (W > H * 3.0f)
+        carX = W - len * 0.8f;
     const float x0 = carX - len * 0.5f, base = H * 0.86f + bob;
     c.fill(x0, base - bodyH, x0 + len, base, s.paint);
     c.fill(x0 + len * 0.04f, base - bodyH * 0.55f, x0 + len * 0.96f, base - bodyH * 0.42f,
