@@ -13,15 +13,8 @@ bool AdBanner::created() {
 }
 
 void AdBanner::awake() {
-    engine::log("Awake");
-    if (created()) {
-        // Nothing of this component may be touched after this line.
-        engine::Engine::current().destroyImmediate(sceneObject());
-        return;
-    }
-    engine::Engine::current().dontDestroyOnLoad(sceneObject());
-    RequestBanner();
-    adClaims().banner = true;
+    if (claimOrRemove(*this, adClaims().banner))
+        RequestBanner();
 }
 
 void AdBanner::start() {

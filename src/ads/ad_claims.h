@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/engine/component.h"
 #include "platform/engine/engine.h"
 
 namespace adverts {
@@ -16,6 +17,12 @@ struct AdClaims final : engine::Subsystem {
 inline AdClaims& adClaims() {
     return engine::Engine::current().subsystem<AdClaims>();
 }
+
+// The creation step of the banner and the interstitial: the first to come
+// claims the process and survives scene loads (true: it should request its
+// ad); a later copy removes its own object at once and must touch nothing of
+// itself afterwards. Both write their one-word trace line.
+bool claimOrRemove(engine::Component& component, bool& claim);
 
 // The ad unit for the running platform: Android's or iOS's, else `current`.
 std::string adUnitFor(const std::string& android, const std::string& ios,

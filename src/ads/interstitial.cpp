@@ -13,14 +13,8 @@ bool Interstitial::created() {
 }
 
 void Interstitial::awake() {
-    engine::log("Awake");
-    if (created()) {
-        engine::Engine::current().destroyImmediate(sceneObject());
-        return;
-    }
-    engine::Engine::current().dontDestroyOnLoad(sceneObject());
-    RequestInterstitial();
-    adClaims().interstitial = true;
+    if (claimOrRemove(*this, adClaims().interstitial))
+        RequestInterstitial();
 }
 
 void Interstitial::start() {

@@ -1,32 +1,19 @@
 #pragma once
-// Fire-and-forget GET requests on one worker thread. A failure is dropped;
-// requests waiting when the pinger is destroyed are abandoned, the one in
-// flight ends within its short time-out.
+// Fire-and-forget GET requests on a worker of their own, so that a slow or
+// dead tracking server never holds up anything else. A failure is dropped.
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <string>
-#include <thread>
+
+#include "platform/ads/serial_worker.h"
 
 namespace ads {
 
 class UrlPinger {
   public:
-    UrlPinger();
-    ~UrlPinger();
-    UrlPinger(const UrlPinger&) = delete;
-
     void ping(std::string url);
 
   private:
-    void run();
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::string> queue_;
-    bool stopping_ = false;
-    std::thread worker_;
+    SerialWorker worker_;
 };
 
 }  // namespace ads

@@ -32,50 +32,20 @@ bool wanted(const VastMedia& media, AdFormat format) {
 VastProvider::VastProvider(std::string serverUrl)
     : serverUrl_(std::move(serverUrl)),
       mainThread_(engine::Engine::current().mainThreadQueue()),
-      pinger_(std::make_shared<UrlPinger>()),
-      worker_([this] { run(); }) {}
-
-VastProvider::~VastProvider() {
-    *alive_ = false;
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        jobs_.clear();
-    }
-    wake_.notify_all();
-    worker_.join();
-}
+      pinger_(std::make_shared<UrlPinger>()) {}
 
 void VastProvider::fetch(AdFormat format, const std::string&, Done done) {
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back({format, std::move(done)});
-    }
-    wake_.notify_one();
-}
-
-void VastProvider::run() {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (stopping_)
+    std::weak_ptr<bool> alive = alive_;
+    worker_.post([this, format, alive, done = std::move(done)]() mutable {
+        FetchResult result = serve(format);
+        mainThread_->post([alive, done = std::move(done), result = std::move(result)]() mutable {
+            if (alive.expired())
                 return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-        }
-        FetchResult result = serve(job.format);
-        std::weak_ptr<bool> alive = alive_;
-        mainThread_->post(
-            [alive, done = std::move(job.done), result = std::move(result)]() mutable {
-                if (alive.expired())
-                    return;
-                if (!result.creative)
-                    engine::log("Ad server: no fill: " + result.error);
-                done(std::move(result));
-            });
-    }
+            if (!result.creative)
+                engine::log("Ad server: no fill: " + result.error);
+            done(std::move(result));
+        });
+    });
 }
 
 FetchResult VastProvider::serve(AdFormat format) {

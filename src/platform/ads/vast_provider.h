@@ -6,15 +6,11 @@
 // points at a missing or broken media file is a no fill with one log line,
 // reported to the error URLs it named.
 
-#include <condition_variable>
-#include <deque>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/ads/ad_provider.h"
+#include "platform/ads/serial_worker.h"
 
 namespace engine {
 class MainThreadQueue;
@@ -31,28 +27,18 @@ class VastProvider final : public AdProvider {
     static constexpr std::size_t kMaxMediaBytes = 16 * 1024 * 1024;
 
     explicit VastProvider(std::string serverUrl);
-    ~VastProvider() override;
 
     void fetch(AdFormat format, const std::string& adUnitId, Done done) override;
 
   private:
-    struct Job {
-        AdFormat format;
-        Done done;
-    };
-    void run();
     FetchResult serve(AdFormat format);
 
     std::string serverUrl_;
     std::shared_ptr<engine::MainThreadQueue> mainThread_;
     std::shared_ptr<UrlPinger> pinger_;
+    // Answers posted to the main thread are dropped once this is gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> jobs_;
-    bool stopping_ = false;
-    std::thread worker_;
+    SerialWorker worker_;  // last: it stops before the rest goes
 };
 
 }  // namespace ads

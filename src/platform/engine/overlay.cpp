@@ -15,39 +15,32 @@ void Overlay::removeSource(int token) {
     std::erase_if(sources_, [token](const Entry& entry) { return entry.token == token; });
 }
 
-void Overlay::rect(glm::vec2 min, glm::vec2 max, glm::vec4 colour) {
-    OverlayItem item;
+OverlayItem& Overlay::add(OverlayItem::Kind kind, glm::vec2 min, glm::vec2 max, glm::vec4 colour) {
+    OverlayItem& item = items_.emplace_back();
+    item.kind = kind;
     item.min = min;
     item.max = max;
     item.colour = colour;
-    items_.push_back(std::move(item));
+    return item;
+}
+
+void Overlay::rect(glm::vec2 min, glm::vec2 max, glm::vec4 colour) {
+    add(OverlayItem::Kind::Rect, min, max, colour);
 }
 
 void Overlay::text(std::string text, glm::vec2 min, glm::vec2 max, float fontPixels,
                    glm::vec4 colour, TextAlign align, bool bold) {
-    OverlayItem item;
-    item.kind = OverlayItem::Kind::Text;
-    item.min = min;
-    item.max = max;
-    item.colour = colour;
+    OverlayItem& item = add(OverlayItem::Kind::Text, min, max, colour);
     item.text = std::move(text);
     item.fontPixels = fontPixels;
     item.align = align;
     item.bold = bold;
-    items_.push_back(std::move(item));
 }
 
 void Overlay::image(std::shared_ptr<const Texture2D> texture, glm::vec2 min, glm::vec2 max,
                     glm::vec4 tint) {
-    if (!texture)
-        return;
-    OverlayItem item;
-    item.kind = OverlayItem::Kind::Image;
-    item.min = min;
-    item.max = max;
-    item.colour = tint;
-    item.texture = std::move(texture);
-    items_.push_back(std::move(item));
+    if (texture)
+        add(OverlayItem::Kind::Image, min, max, tint).texture = std::move(texture);
 }
 
 const std::vector<OverlayItem>& Overlay::collect(glm::vec2 screenPixels) {

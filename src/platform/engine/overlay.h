@@ -66,6 +66,8 @@ class Overlay : public Subsystem {
     const std::vector<OverlayItem>& collect(glm::vec2 screenPixels);
 
   private:
+    OverlayItem& add(OverlayItem::Kind kind, glm::vec2 min, glm::vec2 max, glm::vec4 colour);
+
     struct Entry {
         int token;
         int layer;

@@ -64,21 +64,12 @@ OverlayPass::OverlayPass()
       program_("overlay", overlayVertexSource(), overlayFragmentSource()),
       stream_(2, sizeof(Vertex)) {}
 
-void OverlayPass::addRect(const OverlayItem& item) {
+void OverlayPass::addQuad(const OverlayItem& item, float uvMax) {
     const auto& c = item.colour;
     const Vertex a{item.min.x, item.min.y, 0, 0, c.r, c.g, c.b, c.a};
-    const Vertex b{item.max.x, item.min.y, 0, 0, c.r, c.g, c.b, c.a};
-    const Vertex d{item.max.x, item.max.y, 0, 0, c.r, c.g, c.b, c.a};
-    const Vertex e{item.min.x, item.max.y, 0, 0, c.r, c.g, c.b, c.a};
-    vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
-}
-
-void OverlayPass::addImage(const OverlayItem& item) {
-    const auto& c = item.colour;
-    const Vertex a{item.min.x, item.min.y, 0, 0, c.r, c.g, c.b, c.a};
-    const Vertex b{item.max.x, item.min.y, 1, 0, c.r, c.g, c.b, c.a};
-    const Vertex d{item.max.x, item.max.y, 1, 1, c.r, c.g, c.b, c.a};
-    const Vertex e{item.min.x, item.max.y, 0, 1, c.r, c.g, c.b, c.a};
+    const Vertex b{item.max.x, item.min.y, uvMax, 0, c.r, c.g, c.b, c.a};
+    const Vertex d{item.max.x, item.max.y, uvMax, uvMax, c.r, c.g, c.b, c.a};
+    const Vertex e{item.min.x, item.max.y, 0, uvMax, c.r, c.g, c.b, c.a};
     vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
 }
 
@@ -144,7 +135,7 @@ void OverlayPass::draw(const std::vector<OverlayItem>& items, int screenWidth, i
                 flush();
             batchTexture_ = 0;
             batchIsImage_ = false;
-            addRect(item);
+            addQuad(item, 0.0f);
             continue;
         }
         if (item.kind == OverlayItem::Kind::Image) {
@@ -152,7 +143,7 @@ void OverlayPass::draw(const std::vector<OverlayItem>& items, int screenWidth, i
             flush();
             batchTexture_ = gpuTexture(*item.texture);
             batchIsImage_ = true;
-            addImage(item);
+            addQuad(item, 1.0f);
             flush();
             continue;
         }

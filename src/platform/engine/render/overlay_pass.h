@@ -23,9 +23,9 @@ class OverlayPass {
     struct Vertex {
         float x, y, u, v, r, g, b, a;
     };
-    void addRect(const OverlayItem& item);
+    // A rectangle (uvMax 0) or an image stretched over it (uvMax 1).
+    void addQuad(const OverlayItem& item, float uvMax);
     void addText(const OverlayItem& item, FontAtlas& atlas);
-    void addImage(const OverlayItem& item);
     void flush();
 
     FontLibrary fonts_;
