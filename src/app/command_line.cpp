@@ -26,6 +26,9 @@ void declareOptions(OptionTable& table, Options& options) {
                                "Window: save the last frame to this PNG file (with --frames)");
     table.number("--seconds", options.seconds, 0.02, 86400.0,
                  "Seconds to run (headless: of game time), instead of --frames");
+    table.number("--frame-time", options.frameTime, 0.001, 0.25,
+                 "Window: game seconds each frame advances by, instead of the real time "
+                 "(for recordings)");
     table.wholeNumber("--seed", options.seed, "Seed of the random source (traffic, music)");
     table.text("--scene", options.scene,
                "The scene to start in, by build index or name (window: 0, the menu, by default; "

@@ -19,7 +19,8 @@ struct Options {
     std::string prefsPath;  // empty: the default location
     bool headless = false;
     int frames = 0;
-    double seconds = 0.0;  // 0: not given
+    double seconds = 0.0;    // 0: not given
+    double frameTime = 0.0;  // 0: the real time
     std::string screenshot;
     std::optional<std::uint32_t> seed;
     // A build index or a scene name, checked against the build list once the

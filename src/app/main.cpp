@@ -53,6 +53,7 @@ int playInWindow(engine::Engine& engine, const app::Options& options, int scene)
     }
     engine::WindowedRunner::Options window;
     window.frames = options.frames;
+    window.fixedFrameSeconds = static_cast<float>(options.frameTime);
     window.screenshot = options.screenshot;
     window.window.width = options.width;
     window.window.height = options.height;

@@ -71,9 +71,9 @@ TEST_F(Program, WithoutADisplayItSaysSoAndRunsTheAutopilot) {
 
 TEST_F(Program, AnOffscreenWindowFrameShowsSkyRoadAndTheYellowCar) {
     const auto shot = temp / "highway.png";
-    const Outcome run =
-        runProgram("SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1",
-                   "--scene 1 --frames 120 --screenshot " + shot.string() + " " + prefs());
+    const Outcome run = runProgram("SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1",
+                                   "--scene 1 --frames 300 --frame-time 0.0166667 --screenshot " +
+                                       shot.string() + " " + prefs());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const engine::PixelImage image = render_test::readPng(shot);
     ASSERT_FALSE(image.empty());

@@ -55,7 +55,9 @@ int WindowedRunner::run() {
                 window->setVerticalSync(verticalSync);
             }
             const double frameStart = hostSeconds();
-            engine_.frame(static_cast<float>(frameStart - last));
+            engine_.frame(options_.fixedFrameSeconds > 0.0f
+                              ? options_.fixedFrameSeconds
+                              : static_cast<float>(frameStart - last));
             last = frameStart;
             ++frame;
 

@@ -23,6 +23,9 @@ class WindowedRunner {
         int frames = 0;
         // Save the last frame here (PNG) before exiting.
         std::filesystem::path screenshot;
+        // Game time each frame advances by, in seconds; 0 follows the real
+        // time. A fixed step makes a recording independent of the machine.
+        float fixedFrameSeconds = 0.0f;
         // Where F12 screenshots go.
         std::filesystem::path screenshotFolder = ".";
     };
