@@ -44,7 +44,13 @@ const std::vector<ControlBinding>& table() {
          {GamepadButton::RightShoulder},
          {}},
         {DriveControl::Horn, "horn", {Key::H}, {GamepadButton::B}, {}},
-        {DriveControl::Camera, "change camera", {Key::C}, {GamepadButton::Back}, {}},
+        // The cameras read the platform's change-camera key (C) themselves.
+        {DriveControl::Camera, "change camera", {}, {GamepadButton::Back}, {}},
+        {DriveControl::SteeringMode,
+         "steer by buttons, tilt or wheel",
+         {Key::V},
+         {GamepadButton::LeftStick},
+         {}},
         // Escape is the back key, which the pause panel reads itself.
         {DriveControl::Pause, "pause", {}, {GamepadButton::Start}, {}},
         {DriveControl::TiltRecentre,

@@ -26,6 +26,7 @@ enum class DriveControl {
     HighBeams,
     Horn,
     Camera,
+    SteeringMode,
     Pause,
     TiltRecentre,
     TiltLessSensitive,

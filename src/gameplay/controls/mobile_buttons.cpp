@@ -173,10 +173,15 @@ void MobileButtons::readHeadset() {
 }
 
 void MobileButtons::readRaceActions() {
-    // The platform's own camera reads its key itself.
-    if (controlPressed(DriveControl::Camera) &&
-        !engine::runtime().findObjectOfType<vehicle::VehicleCamera>())
+    if (controlPressed(DriveControl::Camera))
         ChangeCamera();
+    if (controlPressed(DriveControl::SteeringMode)) {
+        const auto& settings = vehicle::VehicleSettings::instance();
+        const int now = settings.useSteeringWheelForSteering   ? 2
+                        : settings.useAccelerometerForSteering ? 1
+                                                               : 0;
+        ChangeController((now + 1) % 3);
+    }
     if (controlPressed(DriveControl::Pause))
         Pause();
     if (controlPressed(DriveControl::TiltRecentre))
