@@ -114,11 +114,11 @@ void addDashboard(engine::SceneObject& car, const BodyStyle& s, float topSpeed) 
              placedAt({0.0f, 0.06f, 0.0f}), p.panel);
     // The binnacle's hood over the dials.
     look.add(*engine::makeBevelledBox({0.4f, 0.03f, 0.16f}, 0.01f),
-             placedAt({kDriverX, 0.2f, 0.12f}), p.panel);
+             placedAt({kDriverX, 0.25f, 0.12f}), p.panel);
     // The rev counter on the driver's left, the speedometer on the right.
-    const glm::vec3 rev(kDriverX + 0.085f, 0.115f, 0.18f);
-    const glm::vec3 speedo(kDriverX - 0.085f, 0.115f, 0.18f);
-    look.add(*engine::makeBox({0.36f, 0.17f, 0.03f}), placedAt({kDriverX, 0.11f, 0.16f}), p.panel);
+    const glm::vec3 rev(kDriverX + 0.085f, 0.165f, 0.18f);
+    const glm::vec3 speedo(kDriverX - 0.085f, 0.165f, 0.18f);
+    look.add(*engine::makeBox({0.36f, 0.17f, 0.03f}), placedAt({kDriverX, 0.16f, 0.16f}), p.panel);
     addDial(look, rev, kRevRest, 210.0f);
     addDial(look, speedo, kSpeedRest, kSpeedSweep);
     attachParts(dash, look.build("Dashboard"));
@@ -139,7 +139,7 @@ void addDashboard(engine::SceneObject& car, const BodyStyle& s, float topSpeed) 
 }
 
 glm::vec3 driverEye(const BodyStyle& s) {
-    return {-kDriverX, s.clearance + s.body.y + s.cabinHeight * 0.62f, panelZ(s) - 0.62f};
+    return {-kDriverX, s.clearance + s.body.y + s.cabinHeight * 0.62f, panelZ(s) - 0.75f};
 }
 
 }  // namespace content

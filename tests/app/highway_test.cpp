@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "app_fixture.h"
 #include "content/highway_layout.h"
 #include "gameplay/driving/highway_vehicle_controller.h"
 #include "gameplay/run/ui_dashboard_display.h"
 #include "gameplay/run/vx_player_handler.h"
+#include "gameplay/world/vx_road_pooling.h"
 #include "gameplay/world/vx_traffic_car.h"
 #include "gameplay/world/vx_traffic_pooling.h"
 #include "platform/engine/audio.h"
@@ -113,6 +115,54 @@ TEST_F(Highway, KeyboardLaneChangesAtSpeedEndStraightWithoutWeaving) {
         EXPECT_LE(reversals, 1) << "no weaving";
         EXPECT_GT(controller().speed, 140.0f);
     }
+}
+
+// A minute of scripted driving on an empty highway: full throttle, lane
+// changes both ways, a long push against the right edge, hard braking and a
+// boost. The highway rules keep the car on the road all the way: never beyond
+// the road's width, never put back.
+TEST_F(Highway, AScriptedMinuteAtSpeedNeverLeavesTheRoad) {
+    startHighwayRun();
+    clearTraffic();
+    const float roadWidth = engine.findObjectOfType<gameplay::VX_RoadPooling>()->roadWidth;
+    struct Move {
+        float at, seconds;
+        Key key;
+    };
+    const std::vector<Move> script = {
+        {5.0f, 0.8f, Key::RightArrow},  {9.0f, 0.8f, Key::RightArrow},
+        {13.0f, 3.0f, Key::RightArrow},  // against the edge
+        {20.0f, 0.8f, Key::LeftArrow},  {24.0f, 0.8f, Key::LeftArrow},
+        {28.0f, 0.8f, Key::LeftArrow},  {32.0f, 2.0f, Key::DownArrow},
+        {38.0f, 3.0f, Key::LeftArrow},  // against the other edge
+        {45.0f, 4.0f, Key::LeftShift},  {50.0f, 0.8f, Key::RightArrow},
+    };
+    input().simulateKey(Key::UpArrow, true);
+    const float dt = 0.02f;
+    float z = car().transform().position().z;
+    float widest = 0.0f;
+    for (int frame = 0; frame < 3000; ++frame) {
+        const float t = static_cast<float>(frame) * dt;
+        for (const Move& move : script) {
+            if (std::fabs(t - move.at) < dt * 0.5f)
+                input().simulateKey(move.key, true);
+            if (std::fabs(t - (move.at + move.seconds)) < dt * 0.5f)
+                input().simulateKey(move.key, false);
+        }
+        step();
+        const engine::Vec3 at = car().transform().position();
+        widest = std::max(widest, std::fabs(at.x));
+        ASSERT_LT(std::fabs(at.x), roadWidth + 0.5f) << "at " << t << " s";
+        ASSERT_LT(std::fabs(at.y), 2.0f) << "at " << t << " s";
+        ASSERT_LT(at.z - z, controller().speed / 3.6f * dt + 0.5f) << "put back at " << t << " s";
+        z = at.z;
+        if (t > 1.0f) {
+            ASSERT_GT(controller().speed, 15.0f) << "at " << t << " s";
+        }
+    }
+    EXPECT_GT(widest, 6.0f) << "it did reach the outer lanes";
+    EXPECT_GT(controller().speed, 150.0f);
+    EXPECT_GT(z, 2000.0f);
 }
 
 TEST_F(Highway, TrafficCruisesAndCarsLeftBehindReappearAheadOnALane) {
