@@ -21,6 +21,8 @@ constexpr float kTail = 2.4f;     // from the car's middle to its tail
 constexpr int kLookHits = 3;
 constexpr float kNose = 2.6f;  // from the car's middle to its nose
 constexpr float kRayHeight = 0.9f;
+// What it counts on its brakes for, metres per second per second.
+constexpr float kBrakingDecel = 5.0f;
 constexpr float kSideLook = 1.0f;  // from a lane's middle to where its side rays run
 
 int nearestLane(float x) {
@@ -126,18 +128,22 @@ void Autopilot::update() {
         lane_ = best;
     }
 
-    // Brake behind a car that blocks every way out, keeping about a second's gap.
-    const float gapNeeded = speed * 1.1f + 8.0f;
+    // Brake behind a car that blocks every way out: early enough to get down
+    // to its speed, then keeping about a second's gap.
     const Lane blocked = look(lane_, position, range, speed);
+    const float closing = speed - std::max(blocked.speed, 0.0f);
+    const float stopping = closing > 0.0f ? closing * closing / (2.0f * kBrakingDecel) : 0.0f;
+    const float gapNeeded = std::max(speed * 1.1f + 8.0f, stopping + 12.0f);
     float gas = 1.0f;
     float brake = 0.0f;
     if (blocked.room >= 0.0f && blocked.room < gapNeeded) {
         gas = 0.0f;
         // Down to the speed of the car ahead, however slow; braking at a
         // standstill would engage reverse.
-        const bool closing = speed > std::max(blocked.speed, 0.0f) + 0.5f && speed > 1.0f;
-        brake =
-            closing ? std::clamp((gapNeeded - blocked.room) / gapNeeded * 1.5f, 0.2f, 1.0f) : 0.0f;
+        const bool closingIn = closing > 0.5f && speed > 1.0f;
+        brake = closingIn
+                    ? std::clamp((gapNeeded - blocked.room) / gapNeeded * 2.0f + 0.3f, 0.3f, 1.0f)
+                    : 0.0f;
     }
 
     // Towards the lane's middle, damped by the sideways speed so it settles.

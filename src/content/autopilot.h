@@ -12,11 +12,11 @@ namespace content {
 class Autopilot : public engine::Behaviour<Autopilot> {
   public:
     // Seconds of driving ahead it looks for traffic, and the least distance.
-    float lookAheadSeconds = 2.8f;
+    float lookAheadSeconds = 4.0f;
     float minimumLookAhead = 45.0f;
     // Steering input per metre away from the lane's middle, and taken off
     // per metre per second of sideways speed.
-    float laneGain = 0.5f;
+    float laneGain = 0.8f;
     float laneDamping = 0.4f;
 
     void update() override;
