@@ -1,6 +1,7 @@
 #pragma once
 // The once-per-process claims of the banner and interstitial components,
-// kept by the engine so that they last exactly as long as the game runs.
+// kept by the engine so that they last exactly as long as the game runs (a
+// new engine starts unclaimed).
 
 #include <string>
 
@@ -9,13 +10,13 @@
 
 namespace adverts {
 
-struct AdClaims final : engine::Subsystem {
+struct AdClaims {
     bool banner = false;
     bool interstitial = false;
 };
 
 inline AdClaims& adClaims() {
-    return engine::Engine::current().subsystem<AdClaims>();
+    return engine::service<AdClaims>();
 }
 
 // The creation step of the banner and the interstitial: the first to come

@@ -1,8 +1,9 @@
 #include "ads/ad_identifiers.h"
 
 #include "gameplay/settings/record_fields.h"
-#include "platform/engine/resources.h"
+#include "gameplay/settings/record_loading.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/resources.h"
 
 namespace adverts {
 namespace {
@@ -16,16 +17,7 @@ AdUnitIds readUnits(const engine::RecordReader& record, const std::string& field
             units.text("desktop")};
 }
 
-}  // namespace
-
-const AdIdentifiers& AdIdentifiers::Instance() {
-    static const AdIdentifiers loaded = load(engine::Engine::current().resources());
-    return loaded;
-}
-
-AdIdentifiers AdIdentifiers::load(const engine::Resources& resources) {
-    const nlohmann::json json = resources.loadJson(kResourcePath);
-    const engine::RecordReader record(resources.fileFor(kResourcePath).string(), json);
+AdIdentifiers parse(const engine::RecordReader& record) {
     gameplay::record::rejectUnknownFields(record, {"adsEnabled", "adServer", "videoAdGameId",
                                                    "banner", "interstitial", "rewardedVideo"});
     AdIdentifiers ids;
@@ -36,6 +28,16 @@ AdIdentifiers AdIdentifiers::load(const engine::Resources& resources) {
     ids.interstitial = readUnits(record, "interstitial");
     ids.rewardedVideo = record.text("rewardedVideo");
     return ids;
+}
+
+}  // namespace
+
+const AdIdentifiers& AdIdentifiers::Instance() {
+    return gameplay::record::loadOnce<AdIdentifiers>();
+}
+
+AdIdentifiers AdIdentifiers::load(const engine::Resources& resources) {
+    return gameplay::record::load(resources, kResourcePath, parse);
 }
 
 }  // namespace adverts

@@ -1,8 +1,8 @@
 #include "ads/ads_controller.h"
 
 #include "platform/ads/video_ad_service.h"
-#include "platform/engine/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 
 namespace adverts {

@@ -2,8 +2,8 @@
 
 #include "ads/ad_claims.h"
 #include "platform/ads/ad_types.h"
-#include "platform/engine/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 
 namespace adverts {
