@@ -4,7 +4,7 @@
 
 #include "platform/ads.h"
 #include "platform/engine/input.h"
-#include "platform/engine/render/screen.h"
+#include "platform/engine/host/screen.h"
 #include "support/engine_fixture.h"
 
 namespace ads_test {

@@ -8,7 +8,7 @@
 #include "platform/ads/tracking.h"
 #include "platform/engine/input.h"
 #include "platform/engine/overlay.h"
-#include "platform/engine/render/screen.h"
+#include "platform/engine/host/screen.h"
 
 namespace ads {
 namespace {
