@@ -1,0 +1,59 @@
+// The game's ads: house creatives made from its content, and the options that
+// choose where ads come from.
+
+#include <gmock/gmock.h>
+
+#include "app/ad_start.h"
+#include "app/command_line.h"
+#include "app_fixture.h"
+#include "content/house_ad_creatives.h"
+#include "gameplay/settings/vx_player_cars.h"
+#include "platform/ads.h"
+
+namespace app_test {
+namespace {
+
+TEST_F(GameFixture, HouseCreativesAdvertiseTheCatalogsCarsAndTheModesInEveryFormat) {
+    const auto maker = content::houseCreativeMaker();
+    const auto& first = gameplay::VX_PlayerCars::Instance().cars.front().playerCar.name();
+    const struct {
+        ads::AdFormat format;
+        int width, height;
+    } formats[] = {{ads::AdFormat::Banner, 320, 50},
+                   {ads::AdFormat::Interstitial, 480, 270},
+                   {ads::AdFormat::RewardedVideo, 480, 270}};
+    for (const auto& f : formats) {
+        for (float pick : {0.0f, 0.5f, 0.999f}) {
+            const auto creative = maker(f.format, pick);
+            ASSERT_TRUE(creative && creative->image);
+            EXPECT_EQ(creative->image->width(), f.width);
+            EXPECT_EQ(creative->image->height(), f.height);
+            EXPECT_FALSE(creative->headline.empty());
+            EXPECT_FALSE(creative->caption.empty());
+        }
+    }
+    EXPECT_EQ(maker(ads::AdFormat::Banner, 0.0f)->headline, "The " + first.substr(3));
+    EXPECT_THAT(maker(ads::AdFormat::Banner, 0.999f)->headline, testing::HasSubstr("Bomb"));
+
+    // The rewarded clip moves: its frames differ as it plays.
+    const auto clip = maker(ads::AdFormat::RewardedVideo, 0.0f);
+    ASSERT_TRUE(clip->video);
+    EXPECT_EQ(clip->durationSeconds, 6.0);
+    const auto before = clip->image->rgba();
+    clip->video->present(3.0, *clip->image);
+    EXPECT_NE(clip->image->rgba(), before);
+}
+
+TEST_F(GameFixture, TheCommandLineWinsOverTheAdSettingsRecord) {
+    EXPECT_TRUE(ads::network().settings().enabled) << "the record's default";
+    EXPECT_TRUE(ads::network().settings().serverUrl.empty());
+    app::Options options;
+    options.ads = false;
+    options.adServer = "http://127.0.0.1:9/vast";
+    app::configureAds(options);
+    EXPECT_FALSE(ads::network().settings().enabled);
+    EXPECT_EQ(ads::network().settings().serverUrl, "http://127.0.0.1:9/vast");
+}
+
+}  // namespace
+}  // namespace app_test
