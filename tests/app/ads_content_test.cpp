@@ -4,9 +4,12 @@
 #include <gmock/gmock.h>
 
 #include "app/ad_start.h"
+#include "app/autopilot_run.h"
 #include "app/command_line.h"
 #include "app_fixture.h"
+#include "content/content.h"
 #include "content/house_ad_creatives.h"
+#include "gameplay/run/vx_gameplay_handler.h"
 #include "gameplay/settings/vx_player_cars.h"
 #include "platform/ads.h"
 
@@ -42,6 +45,29 @@ TEST_F(GameFixture, HouseCreativesAdvertiseTheCatalogsCarsAndTheModesInEveryForm
     const auto before = clip->image->rgba();
     clip->video->present(3.0, *clip->image);
     EXPECT_NE(clip->image->rgba(), before);
+}
+
+TEST_F(GameFixture, TheGameOverInterstitialCoversTheBoardAndKeepsItsKeysUntilClosed) {
+    app::runAutopilot(engine, 1500);
+    auto& presenter = ads::network().presenter();
+    ASSERT_TRUE(presenter.fullScreenShowing()) << "loaded during the run, shown at its end";
+    auto* before = gameplay::VX_GamePlayHandler::Instance();
+    auto press = [&](engine::Key key) {
+        input().simulateKey(key, true);
+        step();
+        input().simulateKey(key, false);
+        step();
+    };
+    press(engine::Key::R);
+    EXPECT_EQ(gameplay::VX_GamePlayHandler::Instance(), before) << "no restart behind the ad";
+    runFor(2.1f);
+    press(engine::Key::Escape);
+    EXPECT_FALSE(presenter.fullScreenShowing());
+    EXPECT_EQ(engine.activeScene().buildIndex(), content::kHighwayDayScene)
+        << "the Escape that closed the ad does not leave the board";
+    press(engine::Key::R);
+    step();
+    EXPECT_NE(gameplay::VX_GamePlayHandler::Instance(), before) << "restarted";
 }
 
 TEST_F(GameFixture, TheCommandLineWinsOverTheAdSettingsRecord) {
