@@ -50,8 +50,8 @@ vehicle::PressButton& pressButton(engine::SceneObject& parent, const std::string
 }
 
 vehicle::OnScreenSteeringWheel& steeringWheel(engine::SceneObject& parent) {
-    engine::Image& rim =
-        pad(parent, "Steering Wheel", kButton, {0.0f, 0.0f}, {30.0f, 30.0f}, {250.0f, 250.0f}, "");
+    engine::Image& rim = pad(parent, "Steering Wheel", kButton, {0.0f, 0.0f}, {30.0f, 30.0f},
+                             {250.0f, 250.0f}, "DRAG TO STEER");
     auto& wheel = rim.sceneObject().addComponent<vehicle::OnScreenSteeringWheel>();
     engine::Image& knob = engine::createImage(rim.sceneObject(), "Knob", {1.0f, 0.8f, 0.25f, 0.9f});
     knob.raycastTarget = false;

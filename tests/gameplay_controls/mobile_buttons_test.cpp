@@ -2,6 +2,7 @@
 // the headset schemes, tilt recentring and the desktop's input table.
 
 #include <cmath>
+#include <utility>
 
 #include <glm/trigonometric.hpp>
 
@@ -18,14 +19,20 @@ class MobileButtonsTest : public ControlsFixture {
   protected:
     saved_state::SavedGame saved() { return saved_state::SavedGame::current(); }
     bool shown(const engine::Component* widget) { return widget->sceneObject().activeSelf(); }
-    glm::vec2 brakeAt() { return rectOf(*controls->brakeButton).anchoredPosition; }
+    // Where a button is on the screen: its anchor and its place from it.
+    std::pair<glm::vec2, glm::vec2> placeOf(const engine::Component& button) {
+        const auto& rect = *button.getComponent<engine::RectTransform>();
+        return {rect.anchorMin, rect.anchoredPosition};
+    }
+    std::pair<glm::vec2, glm::vec2> brakeAt() { return placeOf(*controls->brakeButton); }
 };
 
 TEST_F(MobileButtonsTest, LayoutFollowsTheSteeringChoiceAndTheBrakeButtonReturns) {
     step();
-    const glm::vec2 scenePlace = brakeAt();
-    const glm::vec2 leftPlace = rectOf(*controls->leftButton).anchoredPosition;
-    EXPECT_EQ(controls->orgBrakeButtonPos, scenePlace);
+    const auto scenePlace = brakeAt();
+    const auto leftPlace = placeOf(*controls->leftButton);
+    ASSERT_NE(scenePlace.first, leftPlace.first) << "anchored at other corners";
+    EXPECT_EQ(controls->orgBrakeButtonPos, scenePlace.second);
 
     controls->ChangeController(1);  // tilt
     step();

@@ -53,8 +53,10 @@ void MobileButtons::start() {
         setEnabled(false);
         return;
     }
-    if (auto* brake = rectOf(brakeButton))
+    if (auto* brake = rectOf(brakeButton)) {
         orgBrakeButtonPos = brake->anchoredPosition;
+        orgBrakeAnchors_ = {brake->anchorMin, brake->anchorMax, brake->pivot};
+    }
     for (auto* car : engine::runtime().findObjectsOfType<vehicle::VehicleController>())
         addCar(car);
     // The run spawns the player's car in its own start, which may come after ours.
@@ -95,26 +97,39 @@ void MobileButtons::applyLayout() {
         settings.useAccelerometerForSteering = false;
         if (hidden(steeringWheel)) {
             show(steeringWheel, true);
-            if (brake)
-                brake->anchoredPosition = orgBrakeButtonPos;
+            restoreBrakeButton();
         }
         show(leftButton, false);
         show(rightButton, false);
     } else if (settings.useAccelerometerForSteering) {
         settings.useSteeringWheelForSteering = false;
-        if (brake && leftButton)
-            brake->anchoredPosition = rectOf(leftButton)->anchoredPosition;
+        if (brake && leftButton) {
+            // Where the left button is on the screen, whatever its anchors.
+            const engine::RectTransform& left = *rectOf(leftButton);
+            brake->anchorMin = left.anchorMin;
+            brake->anchorMax = left.anchorMax;
+            brake->pivot = left.pivot;
+            brake->anchoredPosition = left.anchoredPosition;
+        }
         show(steeringWheel, false);
         show(leftButton, false);
         show(rightButton, false);
     } else {
         show(steeringWheel, false);
         if (hidden(leftButton)) {
-            if (brake)
-                brake->anchoredPosition = orgBrakeButtonPos;
+            restoreBrakeButton();
             show(leftButton, true);
         }
         show(rightButton, true);
+    }
+}
+
+void MobileButtons::restoreBrakeButton() {
+    if (engine::RectTransform* brake = rectOf(brakeButton)) {
+        brake->anchorMin = orgBrakeAnchors_.min;
+        brake->anchorMax = orgBrakeAnchors_.max;
+        brake->pivot = orgBrakeAnchors_.pivot;
+        brake->anchoredPosition = orgBrakeButtonPos;
     }
 }
 

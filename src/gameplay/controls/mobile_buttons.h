@@ -56,12 +56,18 @@ class MobileButtons : public engine::Behaviour<MobileButtons> {
 
   private:
     void applyLayout();
+    void restoreBrakeButton();
     void readButtons();
     void readHeadset();
     void readRaceActions();
     void writeCars();
     void addCar(vehicle::VehicleController* car);
 
+    // The brake button's anchors in the scene, restored with its position.
+    struct Anchors {
+        glm::vec2 min{0.5f}, max{0.5f}, pivot{0.5f};
+    };
+    Anchors orgBrakeAnchors_;
     engine::SubscriptionToken spawnedToken_ = 0;
     bool subscribed_ = false;
     bool lightsSynced_ = false;
