@@ -95,6 +95,28 @@ TEST(MalformedSettings, EachFaultNamesFileFieldAndExpectation) {
              j["wheels"] = {{"wheel", "VX_Wheel_Steel"}};
          },
          "wheels", "list of at least one entry"},
+        {"VX_CorvaneProperties", [](json& j) { j["_totalNearMissMoneyMP"] = 4294967296LL; },
+         "_totalNearMissMoneyMP", "a whole number within 32 bits"},
+        {"VX_PlayerCars", [](json& j) { j["cars"][1]["price"] = 4294967296LL; }, "cars[1].price",
+         "a whole number within 32 bits"},
+        {"VX_PlayerCars", [](json& j) { j["cars"][1]["price"] = -2147483649LL; }, "cars[1].price",
+         "a whole number within 32 bits"},
+        {"VX_PlayerCars", [](json& j) { j["cars"][0]["maxSpeed"] = 1e300; }, "cars[0].maxSpeed",
+         "a number within the 32-bit float range"},
+        {"VX_PlayerCars", [](json& j) { j["cars"][0]["maxBraking"] = -1e39; }, "cars[0].maxBraking",
+         "a number within the 32-bit float range"},
+        {"VX_CorvaneProperties",
+         [](json& j) {
+             j["_defaultBodyColor"] = {1, 0, 1e39, 1};
+         },
+         "_defaultBodyColor", "within the float range"},
+        {"VX_CorvaneProperties", [](json& j) { j["sirenAudioClip"] = std::string(257, 's'); },
+         "sirenAudioClip", "a text of at most 256 bytes"},
+        {"VX_CorvaneProperties",
+         [](json& j) { j["gameplayClips"] = json::array({std::string(300, 'g')}); },
+         "gameplayClips", "of at most 256 bytes"},
+        {"VX_Wheels", [](json& j) { j["wheels"] = json(json::array_t(1001, j["wheels"][0])); },
+         "wheels", "at most 1000"},
         {"VX_CBProperties", [](json& j) { j["showAdsOnEachGameOver"] = 2.5; },
          "showAdsOnEachGameOver", "whole number"},
         {"VX_CBProperties",
@@ -114,6 +136,67 @@ TEST(MalformedSettings, EachFaultNamesFileFieldAndExpectation) {
             ADD_FAILURE() << "loaded without an error";
         } catch (const engine::ResourceError& error) {
             EXPECT_EQ(error.field(), c.field);
+            EXPECT_EQ(error.file(), folder.file(c.record).string());
+            EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos)
+                << error.what();
+        }
+    }
+}
+
+// Faults in the file itself, before any field is read: each names the file
+// and the field where reading stopped.
+TEST(MalformedSettings, FaultsOfTheFileNameTheFieldWhereReadingStopped) {
+    const auto firstField = [](const std::string& record, const std::string& field) {
+        return [record, field](const testing::AssetFolder& folder) {
+            const std::string text = folder.read(record).dump();
+            folder.writeText(record, "{" + field + "," + text.substr(1));
+        };
+    };
+    const auto replaced = [](const std::string& record, const std::string& from,
+                             const std::string& to) {
+        return [record, from, to](const testing::AssetFolder& folder) {
+            std::string text = folder.read(record).dump();
+            text.replace(text.find(from), from.size(), to);
+            folder.writeText(record, text);
+        };
+    };
+    const struct {
+        const char* record;
+        std::function<void(const testing::AssetFolder&)> damage;
+        const char* field;
+        const char* expected;
+    } cases[] = {
+        {"VX_CorvaneProperties",
+         firstField("VX_CorvaneProperties", "\"_minimumSpeedForGainScore\": 1e400"),
+         "_minimumSpeedForGainScore", "number overflow"},
+        {"VX_PlayerCars", replaced("VX_PlayerCars", "\"price\":", "\"price\":-1e400,\"x\":"),
+         "cars[0].price", "number overflow"},
+        {"VX_CorvaneProperties", firstField("VX_CorvaneProperties", "\"_defaultBloom\": true"),
+         "_defaultBloom", "expected each field once, found it twice"},
+        {"VX_PlayerCars", replaced("VX_PlayerCars", "\"price\":", "\"unlocked\":true,\"price\":"),
+         "cars[0].unlocked", "expected each field once"},
+        {"VX_Wheels",
+         [](const testing::AssetFolder& folder) {
+             std::filesystem::remove(folder.file("VX_Wheels"));
+             std::filesystem::create_directory(folder.file("VX_Wheels"));
+         },
+         "", "the file is missing or not a regular file"},
+        {"VX_CBProperties",
+         [](const testing::AssetFolder& folder) {
+             folder.writeText("VX_CBProperties",
+                              "{\"showAdsOnMainMenu\": \"" + std::string(2 << 20, 'a') + "\"}");
+         },
+         "", "the file is larger than 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.record) + " " + c.expected);
+        testing::AssetFolder folder;
+        c.damage(folder);
+        try {
+            loadRecord(c.record, engine::Resources(folder.root()));
+            ADD_FAILURE() << "loaded without an error";
+        } catch (const engine::ResourceError& error) {
+            EXPECT_EQ(error.field(), c.field) << error.what();
             EXPECT_EQ(error.file(), folder.file(c.record).string());
             EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos)
                 << error.what();

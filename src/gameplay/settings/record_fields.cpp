@@ -9,6 +9,9 @@ namespace gameplay::record {
 
 namespace {
 
+constexpr std::size_t kMaxEntries = engine::RecordReader::kMaxListEntries;
+constexpr std::size_t kMaxText = engine::RecordReader::kMaxTextBytes;
+
 void requireObject(const engine::RecordReader& reader) {
     if (!reader.json().is_object()) {
         throw engine::ResourceError(reader.file(), "", "expected an object of fields");
@@ -92,12 +95,15 @@ ClipRef clipNamed(const engine::RecordReader& reader, const std::string& field,
 std::vector<ClipRef> clipsNamed(const engine::RecordReader& reader, const std::string& field,
                                 const std::string& owner) {
     const nlohmann::json& list = required(reader, field);
-    const std::string expected = "a list of sound clip names (empty for none)";
-    if (!list.is_array())
+    const std::string expected = "a list of at most " + std::to_string(kMaxEntries) +
+                                 " sound clip names (empty for none) of at most " +
+                                 std::to_string(kMaxText) + " bytes";
+    if (!list.is_array() || list.size() > kMaxEntries)
         reader.fail(field, expected);
     std::vector<ClipRef> clips;
     for (const auto& name : list) {
-        if (!name.is_string() || name.get<std::string>().empty())
+        if (!name.is_string() || name.get<std::string>().empty() ||
+            name.get_ref<const std::string&>().size() > kMaxText)
             reader.fail(field, expected);
         clips.emplace_back(name.get<std::string>(), owner + "." + field);
     }
@@ -106,13 +112,14 @@ std::vector<ClipRef> clipsNamed(const engine::RecordReader& reader, const std::s
 
 saved_state::Colour colour(const engine::RecordReader& reader, const std::string& field) {
     const nlohmann::json& value = required(reader, field);
-    const auto isNumber = [](const nlohmann::json& c) { return c.is_number(); };
-    if (!value.is_array() || value.size() != 4 ||
-        !std::all_of(value.begin(), value.end(), isNumber)) {
-        reader.fail(field, "a colour [red, green, blue, alpha]");
+    const auto fits = [](const nlohmann::json& c) {
+        return engine::RecordReader::asFloat(c).has_value();
+    };
+    if (!value.is_array() || value.size() != 4 || !std::all_of(value.begin(), value.end(), fits)) {
+        reader.fail(field, "a colour [red, green, blue, alpha] of numbers within the float range");
     }
-    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
-            value[3].get<float>()};
+    const auto c = [&](std::size_t i) { return *engine::RecordReader::asFloat(value[i]); };
+    return {c(0), c(1), c(2), c(3)};
 }
 
 std::uint32_t layerMask(const engine::RecordReader& reader, const std::string& field) {
@@ -141,8 +148,9 @@ void forEachEntry(
     const engine::RecordReader& reader, const std::string& field,
     const std::function<void(const engine::RecordReader&, const std::string&)>& readEntry) {
     const nlohmann::json& list = required(reader, field);
-    if (!list.is_array() || list.empty())
-        reader.fail(field, "a list of at least one entry");
+    if (!list.is_array() || list.empty() || list.size() > kMaxEntries)
+        reader.fail(field,
+                    "a list of at least one entry and at most " + std::to_string(kMaxEntries));
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string path = field + "[" + std::to_string(i) + "]";
         try {

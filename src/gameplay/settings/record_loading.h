@@ -14,8 +14,14 @@ namespace gameplay::record {
 template <class Parse>
 auto load(const engine::Resources& resources, const std::string& resourcePath, Parse parse) {
     const nlohmann::json json = resources.loadJson(resourcePath);
-    const engine::RecordReader reader(resources.fileFor(resourcePath).string(), json);
-    return parse(reader);
+    const std::string file = resources.fileFor(resourcePath).string();
+    const engine::RecordReader reader(file, json);
+    try {
+        return parse(reader);
+    } catch (const nlohmann::json::exception& problem) {
+        // The readers check types before they convert; this is the net under them.
+        throw engine::ResourceError(file, "", problem.what());
+    }
 }
 
 // The record, loaded through the running engine's resources on first use. A

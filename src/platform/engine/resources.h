@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -28,9 +29,14 @@ class Resources {
     Resources();
     explicit Resources(std::filesystem::path root) : root_(std::move(root)) {}
 
+    // A record file larger than this is refused before it is read.
+    static constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+
     const std::filesystem::path& root() const { return root_; }
     std::filesystem::path fileFor(const std::string& resourcePath) const;
-    // Throws ResourceError when the file is missing or is not valid JSON.
+    // Throws ResourceError when the file is missing, not a regular file, too
+    // large, unreadable or not valid JSON, or when an object has a key twice;
+    // the error names the field where parsing stopped.
     nlohmann::json loadJson(const std::string& resourcePath) const;
 
   private:
@@ -47,7 +53,12 @@ class RecordReader {
     const nlohmann::json& json() const { return record_; }
     bool has(const std::string& field) const { return record_.contains(field); }
 
+    static constexpr std::size_t kMaxTextBytes = 256;
+    static constexpr std::size_t kMaxListEntries = 1000;
+
     // Required fields: a missing field or a value of the wrong type throws.
+    // A number must be finite and within the 32-bit float range, an integer
+    // within 32 bits, a text at most kMaxTextBytes long.
     float number(const std::string& field) const;
     int integer(const std::string& field) const;
     bool flag(const std::string& field) const;
@@ -59,6 +70,10 @@ class RecordReader {
     std::string text(const std::string& field, const std::string& fallback) const;
 
     [[noreturn]] void fail(const std::string& field, const std::string& expected) const;
+
+    // A JSON number as a 32-bit float, or nothing when it is not a number or
+    // does not fit (beyond the float range, or not finite).
+    static std::optional<float> asFloat(const nlohmann::json& value);
 
   private:
     const nlohmann::json* get(const std::string& field, bool required) const;
