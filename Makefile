@@ -1,7 +1,7 @@
 # The README's commands. Each one installs what is missing, configures and builds.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test bench deps build-dev build-release format
+.PHONY: play test bench fuzz deps build-dev build-release format
 
 deps:
 	@scripts/install-deps
@@ -25,5 +25,19 @@ bench: build-release
 		[ -x "$$b" ] || continue; echo "== $$b"; "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; \
 	done
 
+# Each libFuzzer target for FUZZ_SECONDS, its corpus kept in build/fuzz/corpus.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := fuzz_colour fuzz_records fuzz_store
+fuzz:
+	@scripts/install-deps fuzz
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	@scripts/fuzz-seeds build/fuzz/corpus
+	@set -e; for t in $(FUZZ_TARGETS); do \
+		echo "== $$t ($(FUZZ_SECONDS) s)"; \
+		build/fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+			build/fuzz/corpus/$$t; \
+	done
+
 format:
-	find src tests bench examples -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src tests bench examples fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -32,8 +32,10 @@ void Component::setEnabled(bool enabled) {
 }
 
 bool Component::receiveMessage(const std::string& name, const Value& argument) {
-    for (const auto& [messageName, handler] : messages_) {
-        if (messageName == name) {
+    for (const auto& message : messages_) {
+        if (message.first == name) {
+            // Not a structured binding: clang 14 (the fuzz build) cannot capture one.
+            const auto& handler = message.second;
             detail::guardCallback(*this, "A message handler", [&] { handler(*this, argument); });
             return true;
         }
