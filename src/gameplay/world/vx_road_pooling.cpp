@@ -90,9 +90,10 @@ void VX_RoadPooling::AnimateRoads() {
         return;
     const int templates = static_cast<int>(roadLength_.size());
     const float chain = static_cast<float>(roads_.size());
+    // Moving pieces never moves the camera: one reading serves the pass.
+    const float refZ = reference_->position().z;
     for (const auto& road : roads_) {
         if (road) {
-            const float refZ = reference_->position().z;
             engine::Transform& piece = road->transform();
             const engine::Vec3 at = piece.position();
             const float length = roadLength_[static_cast<std::size_t>(index_)];

@@ -194,21 +194,21 @@ void VX_TrafficCar::fixedUpdate() {
     }
     brakingOn_ = distance < kFreeRoad;
     const bool steering = !immobilized_ && !twoWay();
-    if (steering) {
-        const engine::Quat now = transform().rotation();
-        // Writing an unchanged rotation would count as a teleport.
-        if (std::fabs(glm::dot(now, steeringAngle_)) < 1.0f - 1e-7f)
-            transform().setRotation(lerpRotation(now, steeringAngle_, dt * 3.0f));
+    engine::Quat facing = transform().rotation();
+    // Writing an unchanged rotation would count as a teleport.
+    if (steering && std::fabs(glm::dot(facing, steeringAngle_)) < 1.0f - 1e-7f) {
+        facing = lerpRotation(facing, steeringAngle_, dt * 3.0f);
+        transform().setRotation(facing);
     }
-    rigid_->setVelocity(
-        slerpVector(rigid_->velocity(), transform().forward() * desiredSpeed_, dt * 3.0f));
+    const engine::Vec3 forward = facing * engine::Vec3(0.0f, 0.0f, 1.0f);
+    rigid_->setVelocity(slerpVector(rigid_->velocity(), forward * desiredSpeed_, dt * 3.0f));
     rigid_->setAngularVelocity(
         slerpVector(rigid_->angularVelocity(), engine::Vec3(0.0f), dt * 10.0f));
     if (steering)
-        changeLanes(transform().position().x);
+        changeLanes();
 }
 
-void VX_TrafficCar::changeLanes(float x) {
+void VX_TrafficCar::changeLanes() {
     const VX_TrafficPooling* pool = VX_TrafficPooling::Instance();
     const int laneCount = pool ? static_cast<int>(pool->lines.size()) : 0;
     auto laneX = [&](int lane) {
@@ -217,9 +217,13 @@ void VX_TrafficCar::changeLanes(float x) {
     };
     // A lane outside the markers (none placed yet) changes nothing.
     const bool onALane = currentLine >= 0 && currentLine < laneCount;
+    if (changingLines == ChangingLines::Straight) {
+        steeringAngle_ = engine::Quat(1.0f, 0.0f, 0.0f, 0.0f);
+        return;
+    }
+    const float x = transform().position().x;
     switch (changingLines) {
         case ChangingLines::Straight:
-            steeringAngle_ = engine::Quat(1.0f, 0.0f, 0.0f, 0.0f);
             break;
         case ChangingLines::Left:
             if (!onALane || currentLine == 0) {

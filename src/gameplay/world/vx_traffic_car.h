@@ -67,7 +67,7 @@ class VX_TrafficCar : public engine::Behaviour<VX_TrafficCar> {
     void addEngineSound();
     void putOnLayers();
     void updateLights(float dt);
-    void changeLanes(float x);
+    void changeLanes();
 
     engine::Ref<engine::Rigidbody> rigid_;
     bool immobilized_ = false;

@@ -69,12 +69,13 @@ void VX_TrafficPooling::CreateTraffic() {
 }
 
 void VX_TrafficPooling::AnimateTraffic() {
+    // Placing cars never moves the reference: one reading serves the pass.
+    const float refZ = reference_->position().z;
     for (std::size_t i = 0; i < _trafficCars.size(); ++i) {
         VX_TrafficCar* car = _trafficCars[i].get();
         if (!car)
             continue;
         const float carZ = car->transform().position().z;
-        const float refZ = reference_->position().z;
         if (refZ > carZ + kBehindLimit || refZ < carZ - kAheadLimit)
             ReAlignTraffic(*car);
     }
