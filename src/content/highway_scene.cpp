@@ -23,6 +23,7 @@ namespace {
 
 // How many copies of each road template the pool lays: 1.2 km of road.
 constexpr int kRoadCopies = 3;
+constexpr float kTopViewHeight = 5.0f;
 
 void dayLook(engine::Scene& scene) {
     engine::SceneObject& look = scene.createObject("Render Settings");
@@ -50,7 +51,9 @@ void raceCamera(engine::Scene& scene) {
     camera.setMain(true);
     camera.setFieldOfView(50.0f);
     camera.setClipPlanes(0.3f, 900.0f);
-    object.addComponent<gameplay::CarCamera>();
+    // The high view a little higher than the component's own 2 m, so that it
+    // looks down on the car rather than at the road behind it.
+    object.addComponent<gameplay::CarCamera>().height = kTopViewHeight;
 }
 
 void endlessRoad(engine::Scene& scene) {
