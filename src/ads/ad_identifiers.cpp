@@ -1,5 +1,7 @@
 #include "ads/ad_identifiers.h"
 
+#include <nlohmann/json.hpp>
+
 #include "gameplay/settings/record_fields.h"
 #include "gameplay/settings/record_loading.h"
 #include "platform/engine/engine.h"

@@ -3,6 +3,7 @@
 // cache the running engine keeps (a new engine loads it again).
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/engine.h"

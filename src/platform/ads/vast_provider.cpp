@@ -7,9 +7,9 @@
 #include "platform/ads/url_pinger.h"
 #include "platform/ads/vast_document.h"
 #include "platform/ads/video_decoder.h"
-#include "platform/engine/log.h"
-#include "platform/engine/render/image_decoding.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/render/detail/image_decoding.h"
 
 namespace ads {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/engine/object.h"
 
-#include "platform/engine/copy_context.h"
+#include "platform/engine/detail/copy_context.h"
 
 namespace engine::detail {
 

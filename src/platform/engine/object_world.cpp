@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/engine/assert.h"
-#include "platform/engine/copy_context.h"
 #include "platform/engine/detail/callback_guard.h"
+#include "platform/engine/detail/copy_context.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -149,6 +150,10 @@ void RecordReader::fail(const std::string& field, const std::string& expected) c
     const nlohmann::json* value = record_.contains(field) ? &record_.at(field) : nullptr;
     throw ResourceError(
         file_, field, "expected " + expected + ", found " + (value ? typeName(*value) : "nothing"));
+}
+
+bool RecordReader::has(const std::string& field) const {
+    return record_.contains(field);
 }
 
 const nlohmann::json* RecordReader::get(const std::string& field, bool required) const {

@@ -4,7 +4,7 @@
 // Errors name the file, the field and what was expected.
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -51,7 +51,7 @@ class RecordReader {
 
     const std::string& file() const { return file_; }
     const nlohmann::json& json() const { return record_; }
-    bool has(const std::string& field) const { return record_.contains(field); }
+    bool has(const std::string& field) const;
 
     static constexpr std::size_t kMaxTextBytes = 256;
     static constexpr std::size_t kMaxListEntries = 1000;

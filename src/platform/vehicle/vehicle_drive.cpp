@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/physics/bullet_access.h"
-#include "platform/engine/physics/bullet_math.h"
+#include "platform/engine/physics/detail/bullet_access.h"
+#include "platform/engine/physics/detail/bullet_math.h"
 #include "platform/engine/physics/physics_queries.h"
 #include "platform/vehicle/steering_limit.h"
 #include "platform/vehicle/vehicle_controller.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/engine/physics/bullet_access.h"
-#include "platform/engine/physics/bullet_math.h"
+#include "platform/engine/physics/detail/bullet_access.h"
+#include "platform/engine/physics/detail/bullet_math.h"
 #include "platform/vehicle/vehicle_wheel.h"
 
 namespace vehicle {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/engine/audio/audio_backend.h"
 #include "platform/engine/audio/audio_listener.h"
 #include "platform/engine/audio/audio_source.h"
-#include "platform/engine/audio/openal_backend.h"
+#include "platform/engine/audio/detail/audio_backend.h"
+#include "platform/engine/audio/detail/openal_backend.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 

@@ -1,4 +1,4 @@
-#include "platform/engine/audio/openal_backend.h"
+#include "platform/engine/audio/detail/openal_backend.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/audio/openal_probe.h"
+#include "platform/engine/audio/detail/openal_probe.h"
 #include "platform/engine/log.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "platform/engine/audio/openal_probe.h"
+#include "platform/engine/audio/detail/openal_probe.h"
 
 #include <AL/alc.h>
 #include <fcntl.h>

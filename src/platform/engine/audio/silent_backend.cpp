@@ -2,7 +2,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "platform/engine/audio/audio_backend.h"
+#include "platform/engine/audio/detail/audio_backend.h"
 
 namespace engine {
 namespace {

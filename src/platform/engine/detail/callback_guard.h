@@ -3,6 +3,8 @@
 // logged once, naming the object, the component and the callback, and the
 // frame goes on.
 
+#include "platform/engine/detail/internal_only.h"
+
 #include <exception>
 
 #include "platform/engine/component.h"

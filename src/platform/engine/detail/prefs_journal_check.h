@@ -6,6 +6,8 @@
 // belong to an older journal cycle, and a torn last frame of an unfinished
 // write, are normal and not damage.
 
+#include "platform/engine/detail/internal_only.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>

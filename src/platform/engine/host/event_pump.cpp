@@ -1,4 +1,4 @@
-#include "platform/engine/host/event_pump.h"
+#include "platform/engine/host/detail/event_pump.h"
 
 #include <SDL.h>
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/engine/host/host_error.h"
+#include "platform/engine/host/detail/host_error.h"
 #include "platform/engine/host/screen.h"
 #include "platform/engine/log.h"
 

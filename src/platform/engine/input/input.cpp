@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/input/sdl_input.h"
+#include "platform/engine/input/detail/sdl_input.h"
 #include "platform/engine/log.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "platform/engine/input/sdl_input.h"
+#include "platform/engine/input/detail/sdl_input.h"
 
 #include <SDL.h>
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/engine/physics/shape_builder.h"
-#include "platform/engine/physics/world_bounds.h"
+#include "platform/engine/physics/detail/shape_builder.h"
+#include "platform/engine/physics/detail/world_bounds.h"
 
 namespace engine {
 

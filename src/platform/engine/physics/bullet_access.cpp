@@ -1,7 +1,7 @@
-#include "platform/engine/physics/bullet_access.h"
+#include "platform/engine/physics/detail/bullet_access.h"
 
+#include "platform/engine/physics/detail/world_state.h"
 #include "platform/engine/physics/rigidbody.h"
-#include "platform/engine/physics/world_state.h"
 
 namespace engine::physics_detail {
 

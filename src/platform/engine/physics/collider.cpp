@@ -1,9 +1,9 @@
 #include "platform/engine/physics/collider.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/physics/detail/world_state.h"
 #include "platform/engine/physics/physics_world.h"
 #include "platform/engine/physics/rigidbody.h"
-#include "platform/engine/physics/world_state.h"
 #include "platform/engine/scene_object.h"
 
 namespace engine {

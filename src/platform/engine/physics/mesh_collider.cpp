@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/engine/physics/shape_builder.h"
-#include "platform/engine/physics/world_bounds.h"
+#include "platform/engine/physics/detail/shape_builder.h"
+#include "platform/engine/physics/detail/world_bounds.h"
 
 namespace engine {
 

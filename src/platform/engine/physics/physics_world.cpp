@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/engine/physics/bullet_math.h"
+#include "platform/engine/physics/detail/bullet_math.h"
+#include "platform/engine/physics/detail/world_state.h"
 #include "platform/engine/physics/physics_queries.h"
-#include "platform/engine/physics/world_state.h"
 
 namespace engine {
 
@@ -62,13 +62,17 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3&
     return state_->raycastAll(origin, direction, maxDistance, mask);
 }
 
-void PhysicsWorld::physicsStepBegin() { state_->showStepPoses(); }
+void PhysicsWorld::physicsStepBegin() {
+    state_->showStepPoses();
+}
 
 void PhysicsWorld::physicsStep(float seconds) {
     state_->step(seconds);
 }
 
-void PhysicsWorld::physicsStepsDone(float blend) { state_->showBlendedPoses(blend); }
+void PhysicsWorld::physicsStepsDone(float blend) {
+    state_->showBlendedPoses(blend);
+}
 
 PhysicsWorld& Physics::world() {
     return Engine::current().subsystem<PhysicsWorld>();

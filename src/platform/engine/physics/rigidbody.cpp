@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/engine/engine.h"
-#include "platform/engine/physics/bullet_math.h"
+#include "platform/engine/physics/detail/bullet_math.h"
+#include "platform/engine/physics/detail/world_state.h"
 #include "platform/engine/physics/physics_world.h"
-#include "platform/engine/physics/world_state.h"
 #include "platform/engine/scene_object.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "platform/engine/physics/world_bounds.h"
+#include "platform/engine/physics/detail/world_bounds.h"
 
 #include <cmath>
 

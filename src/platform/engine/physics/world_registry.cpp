@@ -7,11 +7,11 @@
 #include <cmath>
 
 #include "platform/engine/log.h"
-#include "platform/engine/physics/bullet_math.h"
 #include "platform/engine/physics/collider.h"
+#include "platform/engine/physics/detail/bullet_math.h"
+#include "platform/engine/physics/detail/shape_builder.h"
+#include "platform/engine/physics/detail/world_state.h"
 #include "platform/engine/physics/rigidbody.h"
-#include "platform/engine/physics/shape_builder.h"
-#include "platform/engine/physics/world_state.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/time.h"
 

@@ -4,10 +4,10 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/engine/physics/bullet_math.h"
 #include "platform/engine/physics/collider.h"
+#include "platform/engine/physics/detail/bullet_math.h"
+#include "platform/engine/physics/detail/world_state.h"
 #include "platform/engine/physics/rigidbody.h"
-#include "platform/engine/physics/world_state.h"
 #include "platform/engine/scene_object.h"
 
 namespace engine::physics_detail {

@@ -1,7 +1,7 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
-#include "platform/engine/render/font.h"
+#include "platform/engine/render/detail/font.h"
 
 #include <epoxy/gl.h>
 

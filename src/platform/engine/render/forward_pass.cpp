@@ -1,4 +1,4 @@
-#include "platform/engine/render/forward_pass.h"
+#include "platform/engine/render/detail/forward_pass.h"
 
 #include <epoxy/gl.h>
 

@@ -1,4 +1,4 @@
-#include "platform/engine/render/gpu_context.h"
+#include "platform/engine/render/detail/gpu_context.h"
 
 namespace engine::detail {
 namespace {

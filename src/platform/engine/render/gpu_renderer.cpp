@@ -1,4 +1,4 @@
-#include "platform/engine/render/gpu_renderer.h"
+#include "platform/engine/render/detail/gpu_renderer.h"
 
 #include <epoxy/gl.h>
 

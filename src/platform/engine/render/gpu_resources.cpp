@@ -3,7 +3,7 @@
 #include <epoxy/gl.h>
 #include <vector>
 
-#include "platform/engine/render/gpu_context.h"
+#include "platform/engine/render/detail/gpu_context.h"
 
 namespace engine::detail {
 namespace {

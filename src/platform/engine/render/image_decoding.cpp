@@ -2,7 +2,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
-#include "platform/engine/render/image_decoding.h"
+#include "platform/engine/render/detail/image_decoding.h"
 
 #include <climits>
 #include <vector>

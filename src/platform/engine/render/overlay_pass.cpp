@@ -1,11 +1,11 @@
-#include "platform/engine/render/overlay_pass.h"
+#include "platform/engine/render/detail/overlay_pass.h"
 
 #include <epoxy/gl.h>
 
 #include <cmath>
 
+#include "platform/engine/render/detail/shader_sources.h"
 #include "platform/engine/render/gpu_resources.h"
-#include "platform/engine/render/shader_sources.h"
 #include "platform/engine/render/text_fonts.h"
 
 namespace engine::detail {

@@ -1,11 +1,11 @@
-#include "platform/engine/render/post_chain.h"
+#include "platform/engine/render/detail/post_chain.h"
 
 #include <epoxy/gl.h>
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/engine/render/detail/shader_sources.h"
 #include "platform/engine/render/render_error.h"
-#include "platform/engine/render/shader_sources.h"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
-#include "platform/engine/render/projector_pass.h"
+#include "platform/engine/render/detail/projector_pass.h"
 
 #include <epoxy/gl.h>
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/engine/render/detail/shader_sources.h"
 #include "platform/engine/render/gpu_resources.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/render/projector.h"
-#include "platform/engine/render/shader_sources.h"
 #include "platform/engine/scene_object.h"
 
 namespace engine::detail {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/engine/host/screen.h"
-#include "platform/engine/render/gpu_context.h"
-#include "platform/engine/render/gpu_renderer.h"
+#include "platform/engine/render/detail/gpu_context.h"
+#include "platform/engine/render/detail/gpu_renderer.h"
 #include "platform/engine/render/render_error.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "platform/engine/render/shader_sources.h"
+#include "platform/engine/render/detail/shader_sources.h"
 
 #include "platform/engine/render/quality_settings.h"
 

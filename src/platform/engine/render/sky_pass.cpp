@@ -1,11 +1,11 @@
-#include "platform/engine/render/sky_pass.h"
+#include "platform/engine/render/detail/sky_pass.h"
 
 #include <epoxy/gl.h>
 
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
-#include "platform/engine/render/shader_sources.h"
+#include "platform/engine/render/detail/shader_sources.h"
 
 namespace engine::detail {
 

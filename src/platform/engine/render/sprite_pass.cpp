@@ -1,4 +1,4 @@
-#include "platform/engine/render/sprite_pass.h"
+#include "platform/engine/render/detail/sprite_pass.h"
 
 #include <epoxy/gl.h>
 
@@ -8,9 +8,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/engine/render/detail/shader_sources.h"
 #include "platform/engine/render/lens_flare.h"
 #include "platform/engine/render/light.h"
-#include "platform/engine/render/shader_sources.h"
 #include "platform/engine/scene_object.h"
 
 namespace engine::detail {

@@ -1,4 +1,4 @@
-#include "platform/engine/render/stream_vertices.h"
+#include "platform/engine/render/detail/stream_vertices.h"
 
 #include <epoxy/gl.h>
 

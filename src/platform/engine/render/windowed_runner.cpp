@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/engine/host/event_pump.h"
-#include "platform/engine/host/host_error.h"
+#include "platform/engine/host/detail/event_pump.h"
+#include "platform/engine/host/detail/host_error.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render/render_error.h"
 #include "platform/engine/render/renderer.h"

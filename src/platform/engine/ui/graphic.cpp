@@ -1,6 +1,6 @@
 #include "platform/engine/ui/graphic.h"
 
-#include "platform/engine/ui/layout.h"
+#include "platform/engine/ui/detail/layout.h"
 
 namespace engine {
 

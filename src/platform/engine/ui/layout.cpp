@@ -1,4 +1,4 @@
-#include "platform/engine/ui/layout.h"
+#include "platform/engine/ui/detail/layout.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "platform/engine/host/screen.h"
 #include "platform/engine/scene_object.h"
-#include "platform/engine/ui/layout.h"
+#include "platform/engine/ui/detail/layout.h"
 
 namespace engine {
 

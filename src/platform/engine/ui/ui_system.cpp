@@ -8,8 +8,8 @@
 #include "platform/engine/overlay.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/detail/layout.h"
 #include "platform/engine/ui/graphic.h"
-#include "platform/engine/ui/layout.h"
 #include "platform/engine/ui/selectable.h"
 #include "platform/engine/ui/world_text.h"
 

@@ -2,6 +2,8 @@
 // Internal to the physics platform: the world box around a box given in an
 // object's own frame.
 
+#include "platform/engine/detail/internal_only.h"
+
 #include "platform/engine/bounds.h"
 #include "platform/engine/transform.h"
 

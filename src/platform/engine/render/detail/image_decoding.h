@@ -2,6 +2,8 @@
 // Still images (PNG, JPEG, GIF's first frame, BMP) decoded from memory into
 // a texture: ad creatives and other downloaded pictures.
 
+#include "platform/engine/detail/internal_only.h"
+
 #include <memory>
 #include <string>
 #include <string_view>

@@ -3,6 +3,8 @@
 // controllers and the accelerometer SDL reports. Listens to the window's
 // events for as long as it lives. No SDL type appears here.
 
+#include "platform/engine/detail/internal_only.h"
+
 #include <memory>
 
 namespace engine {

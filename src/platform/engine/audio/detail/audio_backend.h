@@ -4,6 +4,8 @@
 // silent backend, which keeps the same playback state and timing without
 // mixing anything. Voices are small integer handles owned by the system.
 
+#include "platform/engine/detail/internal_only.h"
+
 #include <memory>
 #include <string>
 #include <vector>

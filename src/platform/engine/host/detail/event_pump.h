@@ -3,6 +3,8 @@
 // the WindowEvents listeners (input) and notes what the window itself must
 // do. Also the host's real-time clock for frame pacing.
 
+#include "platform/engine/detail/internal_only.h"
+
 namespace engine {
 
 class EventPump {

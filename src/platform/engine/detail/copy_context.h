@@ -3,6 +3,8 @@
 // references copied into the new tree register their slots; afterwards every
 // slot that points into the original tree is re-pointed at the copy.
 
+#include "platform/engine/detail/internal_only.h"
+
 #include <unordered_map>
 #include <unordered_set>
 

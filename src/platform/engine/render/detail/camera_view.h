@@ -1,6 +1,8 @@
 #pragma once
 // Internal to the renderer: what every pass of one camera needs to know.
 
+#include "platform/engine/detail/internal_only.h"
+
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/frustum.h"
 

@@ -3,6 +3,8 @@
 // backend state of each collider and body taking part in it. Only the
 // platform's .cpp files include this.
 
+#include "platform/engine/detail/internal_only.h"
+
 #include <btBulletDynamicsCommon.h>
 
 #include <array>

@@ -2,13 +2,15 @@
 // Internal to the renderer: everything that needs the GL context, made when a
 // context is attached and dropped before it goes away.
 
-#include "platform/engine/render/forward_pass.h"
-#include "platform/engine/render/overlay_pass.h"
-#include "platform/engine/render/post_chain.h"
-#include "platform/engine/render/projector_pass.h"
+#include "platform/engine/detail/internal_only.h"
+
+#include "platform/engine/render/detail/forward_pass.h"
+#include "platform/engine/render/detail/overlay_pass.h"
+#include "platform/engine/render/detail/post_chain.h"
+#include "platform/engine/render/detail/projector_pass.h"
+#include "platform/engine/render/detail/sky_pass.h"
+#include "platform/engine/render/detail/sprite_pass.h"
 #include "platform/engine/render/renderer.h"
-#include "platform/engine/render/sky_pass.h"
-#include "platform/engine/render/sprite_pass.h"
 
 namespace engine::detail {
 

@@ -3,6 +3,8 @@
 // shape, in its own object's frame, so that the world can build the backend
 // shape without the collider knowing the backend.
 
+#include "platform/engine/detail/internal_only.h"
+
 #include <memory>
 
 #include "platform/engine/transform.h"

@@ -4,6 +4,8 @@
 // scale), the pool of temporary images its effects use, and the full-screen
 // passes between them.
 
+#include "platform/engine/detail/internal_only.h"
+
 #include <memory>
 #include <string>
 #include <unordered_map>

@@ -3,6 +3,8 @@
 // remember the context they were made in and free their GL names only while
 // that context is still the current one (a destroyed context took them along).
 
+#include "platform/engine/detail/internal_only.h"
+
 #include <cstdint>
 
 namespace engine::detail {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/detail/internal_only.h"
+
 namespace engine {
 
 // True when OpenAL's default device opens, asked in a child process so that

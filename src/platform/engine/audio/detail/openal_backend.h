@@ -3,10 +3,12 @@
 // driver where no sound card exists) or a loopback device that mixes into
 // memory as the frames advance.
 
+#include "platform/engine/detail/internal_only.h"
+
 #include <memory>
 #include <string>
 
-#include "platform/engine/audio/audio_backend.h"
+#include "platform/engine/audio/detail/audio_backend.h"
 
 namespace engine {
 

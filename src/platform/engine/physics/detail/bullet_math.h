@@ -2,6 +2,8 @@
 // Internal to the physics platform: conversions between our maths types and
 // Bullet's.
 
+#include "platform/engine/detail/internal_only.h"
+
 #include <LinearMath/btTransform.h>
 
 #include "platform/engine/transform.h"

@@ -2,12 +2,14 @@
 // Internal to the renderer: the 2-D overlay drawn over the whole screen after
 // the cameras, item by item in the order the sources added them.
 
+#include "platform/engine/detail/internal_only.h"
+
 #include <vector>
 
 #include "platform/engine/overlay.h"
-#include "platform/engine/render/font.h"
+#include "platform/engine/render/detail/font.h"
+#include "platform/engine/render/detail/stream_vertices.h"
 #include "platform/engine/render/gl_program.h"
-#include "platform/engine/render/stream_vertices.h"
 
 namespace engine::detail {
 

@@ -3,6 +3,8 @@
 // (RectTransform), with local scales applied about the pivots, in canvas
 // units; a canvas projection then maps canvas units to screen pixels.
 
+#include "platform/engine/detail/internal_only.h"
+
 #include <functional>
 #include <optional>
 

@@ -8,6 +8,8 @@
 // through their transforms, not through Bullet. Objects added to the world
 // directly must leave their user pointer null.
 
+#include "platform/engine/detail/internal_only.h"
+
 #include "platform/engine/physics/collision.h"
 #include "platform/engine/physics/layers.h"
 

@@ -6,14 +6,16 @@
 // surfaces in front of them as the depth buffer shows: one small read per
 // flare).
 
+#include "platform/engine/detail/internal_only.h"
+
 #include <vector>
 
 #include <glm/vec2.hpp>
 
-#include "platform/engine/render/camera_view.h"
+#include "platform/engine/render/detail/camera_view.h"
+#include "platform/engine/render/detail/stream_vertices.h"
 #include "platform/engine/render/gl_program.h"
 #include "platform/engine/render/renderer.h"
-#include "platform/engine/render/stream_vertices.h"
 
 namespace engine::detail {
 

@@ -5,19 +5,21 @@
 // and mesh (so that state changes stay few) and the blended ones back to
 // front, and draws.
 
+#include "platform/engine/detail/internal_only.h"
+
 #include <array>
 #include <memory>
 #include <vector>
 
 #include "platform/engine/bounds.h"
-#include "platform/engine/render/camera_view.h"
+#include "platform/engine/render/detail/camera_view.h"
+#include "platform/engine/render/detail/shader_sources.h"
 #include "platform/engine/render/gl_program.h"
 #include "platform/engine/render/material.h"
 #include "platform/engine/render/mesh.h"
 #include "platform/engine/render/quality_settings.h"
 #include "platform/engine/render/render_settings.h"
 #include "platform/engine/render/renderer.h"
-#include "platform/engine/render/shader_sources.h"
 
 namespace engine::detail {
 

@@ -1,7 +1,9 @@
 #pragma once
 // Internal to the renderer: clears a camera's image to the scene's sky.
 
-#include "platform/engine/render/camera_view.h"
+#include "platform/engine/detail/internal_only.h"
+
+#include "platform/engine/render/detail/camera_view.h"
 #include "platform/engine/render/gl_program.h"
 #include "platform/engine/render/render_settings.h"
 

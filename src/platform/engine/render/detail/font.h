@@ -2,6 +2,8 @@
 // Internal to the renderer: fonts rasterised into glyph atlases (one texture
 // per font file and pixel size), and the glyph quads laid out from them.
 
+#include "platform/engine/detail/internal_only.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>

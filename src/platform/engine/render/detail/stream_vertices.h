@@ -3,6 +3,8 @@
 // draw, for batched quads. A vertex is all floats: a position of 2 or 3, a
 // texture coordinate of 2 and a colour of 4, at attribute locations 0, 1, 2.
 
+#include "platform/engine/detail/internal_only.h"
+
 #include <cstddef>
 
 namespace engine::detail {

@@ -1,6 +1,8 @@
 #pragma once
 // Internal to the renderer: the GLSL of the built-in programs.
 
+#include "platform/engine/detail/internal_only.h"
+
 #include <cstdint>
 #include <string>
 
