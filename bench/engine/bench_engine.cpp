@@ -70,7 +70,7 @@ std::filesystem::path benchStorePath() {
 }
 
 void removeStore(const std::filesystem::path& path) {
-    for (const char* suffix : {"", "-wal", "-shm"})
+    for (const char* suffix : {"", "-wal", "-shm", ".lock"})
         std::filesystem::remove(path.string() + suffix);
 }
 
