@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -186,6 +187,24 @@ TEST_F(Highway, TrafficCruisesAndCarsLeftBehindReappearAheadOnALane) {
     if (car->sceneObject().activeSelf() && car->distance >= 50.0f && !car->immobilized()) {
         EXPECT_NEAR(car->desiredSpeed(), 0.8f * car->maximumSpeed, 1e-3f) << "free-road cruising";
     }
+}
+
+TEST_F(Highway, TheRoadIsAChainOfWholePiecesUnderAndAheadOfTheCar) {
+    startHighwayRun();
+    runFor(10.0f);
+    const auto* road = engine.findObjectOfType<gameplay::VX_RoadPooling>();
+    ASSERT_NE(road, nullptr);
+    for (float length : road->roadLength())
+        EXPECT_EQ(length, content::kPieceLength) << "measured by the asphalt alone";
+    std::vector<float> zs;
+    for (const auto& piece : road->roads())
+        zs.push_back(piece->transform().position().z);
+    std::sort(zs.begin(), zs.end());
+    for (std::size_t i = 1; i < zs.size(); ++i)
+        EXPECT_NEAR(zs[i] - zs[i - 1], content::kPieceLength, 1e-3f);
+    const float carZ = car().transform().position().z;
+    EXPECT_LE(zs.front() - content::kPieceLength * 0.5f, carZ);
+    EXPECT_GT(zs.back(), carZ + 800.0f);
 }
 
 TEST_F(Highway, TwoWayTrafficComesTowardsThePlayerOnTheLeft) {
