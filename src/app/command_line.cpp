@@ -9,6 +9,8 @@
 #include <ostream>
 #include <system_error>
 
+#include "platform/game_services/client_configuration.h"
+
 namespace app {
 
 namespace {
@@ -80,6 +82,16 @@ void declareOptions(OptionTable& table, Options& options) {
             return true;
         },
         "Take ads from this ad server's VAST documents instead of the offline house ads");
+    table.value(
+        "--leaderboard", "URL", "http://HOST[:PORT] or https://HOST[:PORT]",
+        [&options](const std::string& text) {
+            if (!game_services::ClientConfiguration::serverUrlValid(text))
+                return false;
+            options.leaderboard = text;
+            return true;
+        },
+        "Sign in and report scores to this leaderboard server (corvane-leaderboard) instead of "
+        "the leaderboard on this machine");
 }
 
 constexpr const char* kProgram = "corvane";

@@ -38,6 +38,9 @@ struct Options {
     // server to take them from (empty: the record's, else the offline house ads).
     std::optional<bool> ads;
     std::string adServer;
+    // The leaderboard server (empty: the "GameServicesServer" setting, else
+    // the leaderboard on this machine).
+    std::string leaderboard;
 };
 
 inline constexpr int kUsageExitCode = 2;

@@ -18,6 +18,7 @@
 #include "platform/engine.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/render.h"
+#include "platform/game_services.h"
 #include "platform/vehicle.h"
 
 namespace {
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
     if (const int failed = app::startGame(engine))
         return failed;
     app::configureAds(options);
+    if (!options.leaderboard.empty())
+        game_services::ClientConfiguration::setDefaultServer(options.leaderboard);
     auto scene = app::applyChoices(engine, options, std::cerr);
     if (!scene)
         return app::kUsageExitCode;

@@ -13,6 +13,7 @@
 #include "gameplay/settings/game_layers.h"
 #include "gameplay/world/vx_road_pooling.h"
 #include "gameplay/world/vx_traffic_pooling.h"
+#include "leaderboard/leaderboard_counter.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/render.h"
 #include "platform/engine/ui.h"
@@ -110,6 +111,7 @@ engine::SceneBuild buildHighway(engine::Scene& scene, HighwayLook look) {
     gameplayController(scene, screens, look.lighting);
     buildRaceControls();
     addAdObjects();
+    scene.createObject("LeaderBoard").addComponent<leaderboard::LeaderBoardCounter>();
     if (screens.results)
         addRewardedOffer(screens.results->sceneObject());
 }

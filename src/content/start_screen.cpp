@@ -2,11 +2,13 @@
 
 #include "content/ad_scene_parts.h"
 #include "gameplay/settings/vx_corvane_properties.h"
+#include "leaderboard/leaderboard_counter.h"
 #include "menus/motion/vx_button_sound.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/input.h"
 #include "platform/engine/render.h"
 #include "platform/engine/ui.h"
+#include "platform/game_services/leaderboard_screen.h"
 #include "platform/vehicle.h"
 
 namespace content {
@@ -44,6 +46,23 @@ void backdrop(engine::Scene& scene) {
     }
 }
 
+engine::Button& menuButton(engine::SceneObject& parent, const std::string& name,
+                           const std::string& caption, float y) {
+    engine::Button& button = engine::createButton(parent, name, caption);
+    auto& rect = *button.getComponent<engine::RectTransform>();
+    rect.sizeDelta = {260.0f, 64.0f};
+    rect.anchoredPosition = {0.0f, y};
+    button.targetGraphic = button.getComponent<engine::Image>();
+    button.getComponent<engine::Image>()->colour = {1.0f, 0.62f, 0.2f, 1.0f};
+    if (auto* text = button.transform().find("Text")) {
+        auto* label = text->sceneObject().getComponent<engine::Text>();
+        label->fontSize = 30.0f;
+        label->bold = true;
+    }
+    button.sceneObject().addComponent<menus::VX_ButtonSound>();
+    return button;
+}
+
 }  // namespace
 
 void buildStartScreen(engine::Scene& scene) {
@@ -57,22 +76,18 @@ void buildStartScreen(engine::Scene& scene) {
     label(root, "Tagline", "weave through the traffic, as fast as you dare", 24.0f, {0.0f, 70.0f},
           {1.0f, 0.85f, 0.65f, 1.0f}, false);
 
-    engine::Button& play = engine::createButton(root, "Play Button", "PLAY");
-    auto& playRect = *play.getComponent<engine::RectTransform>();
-    playRect.sizeDelta = {260.0f, 64.0f};
-    playRect.anchoredPosition = {0.0f, -40.0f};
-    play.targetGraphic = play.getComponent<engine::Image>();
-    play.getComponent<engine::Image>()->colour = {1.0f, 0.62f, 0.2f, 1.0f};
-    if (auto* caption = play.transform().find("Text")) {
-        auto* text = caption->sceneObject().getComponent<engine::Text>();
-        text->fontSize = 30.0f;
-        text->bold = true;
-    }
-    play.sceneObject().addComponent<menus::VX_ButtonSound>();
+    engine::Button& play = menuButton(root, "Play Button", "PLAY", -40.0f);
     play.onClick.subscribe([self = engine::Ref<StartScreen>(&screen)] {
         if (self)
             self->Play();
     });
+
+    auto& board = root.addComponent<leaderboard::LeaderBoardCounter>();
+    menuButton(root, "Leaderboard Button", "LEADERBOARD", -210.0f)
+        .onClick.subscribe([counter = engine::Ref<leaderboard::LeaderBoardCounter>(&board)] {
+            if (counter)
+                counter->ShowLeaderBoard();
+        });
 
     screen.status = &label(root, "Status", "Enter or click Play", 20.0f, {0.0f, -120.0f},
                            {0.85f, 0.88f, 0.95f, 1.0f}, false);
@@ -104,6 +119,9 @@ void StartScreen::Play() {
 }
 
 void StartScreen::update() {
+    // Keys typed on the leaderboard screen are its own.
+    if (engine::runtime().findObjectOfType<game_services::LeaderboardScreen>())
+        return;
     const engine::Input& in = engine::input();
     if (in.keyDown(engine::Key::Return) || in.keyDown(engine::Key::KeypadEnter) ||
         in.gamepadButtonDown(engine::GamepadButton::A) ||
