@@ -17,10 +17,10 @@ namespace leaderboard_server {
 
 namespace {
 
-using nlohmann::json;
 using game_services::validBoardId;
 using game_services::validPlayerName;
 using game_services::validScore;
+using nlohmann::json;
 
 constexpr std::size_t kMaxBody = 1024;
 constexpr int kMaxTopCount = 100;
@@ -97,6 +97,8 @@ LeaderboardService::LeaderboardService(ScoreStore& store, ServiceOptions options
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http_->set_payload_max_length(kMaxBody);
     http_->set_keep_alive_max_count(10000);
+    // An idle connection holds a request thread, and a stop waits for it.
+    http_->set_keep_alive_timeout(1);
     http_->set_read_timeout(5, 0);
     http_->set_write_timeout(5, 0);
     addRoutes();
@@ -209,8 +211,8 @@ void LeaderboardService::addRoutes() {
             return;
         const auto score = body.find("score");
         if (score == body.end() || !score->is_number_integer() ||
-            (score->is_number_unsigned() && score->get<std::uint64_t>() >
-                                                static_cast<std::uint64_t>(game_services::kMaxScore)) ||
+            (score->is_number_unsigned() &&
+             score->get<std::uint64_t>() > static_cast<std::uint64_t>(game_services::kMaxScore)) ||
             !validScore(score->get<std::int64_t>())) {
             refuse(res, 400, "\"score\" must be a whole number from 0 to 2^53");
             return;
@@ -218,22 +220,23 @@ void LeaderboardService::addRoutes() {
         reply(res, 200, {{"best", store_.keepBest(board, *player, score->get<std::int64_t>())}});
     });
 
-    http_->Get(R"(/v1/boards/([^/]+)/top)", [this](const httplib::Request& req,
-                                                   httplib::Response& res) {
-        const std::string board = req.matches[1];
-        const auto count = topCount(req);
-        if (!validBoardId(board) || !count) {
-            refuse(res, 400, "a board name and a count from 1 to 100");
-            return;
-        }
-        json entries = json::array();
-        for (const auto& entry : store_.top(board, *count))
-            entries.push_back({{"rank", entry.rank}, {"player", entry.player}, {"score", entry.score}});
-        reply(res, 200, {{"entries", std::move(entries)}});
-    });
+    http_->Get(
+        R"(/v1/boards/([^/]+)/top)", [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string board = req.matches[1];
+            const auto count = topCount(req);
+            if (!validBoardId(board) || !count) {
+                refuse(res, 400, "a board name and a count from 1 to 100");
+                return;
+            }
+            json entries = json::array();
+            for (const auto& entry : store_.top(board, *count))
+                entries.push_back(
+                    {{"rank", entry.rank}, {"player", entry.player}, {"score", entry.score}});
+            reply(res, 200, {{"entries", std::move(entries)}});
+        });
 
     http_->Get(R"(/v1/boards/([^/]+)/players/([^/]+))", [this](const httplib::Request& req,
-                                                              httplib::Response& res) {
+                                                               httplib::Response& res) {
         const std::string board = req.matches[1];
         const std::string player = req.matches[2];
         if (!validBoardId(board) || !validPlayerName(player)) {

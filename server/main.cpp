@@ -4,11 +4,11 @@
 // with --cert and --key. SIGTERM or SIGINT: answers the requests in progress
 // and stores every acknowledged report before it exits.
 
+#include <pthread.h>
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <iostream>
 #include <memory>
-#include <pthread.h>
 #include <thread>
 
 #include "server/leaderboard_service.h"

@@ -26,9 +26,8 @@ bool RateLimiter::allow(const std::string& key) {
     const Clock::time_point now = now_();
     std::lock_guard lock(mutex_);
     if (buckets_.size() > kPruneAbove) {
-        std::erase_if(buckets_, [&](const auto& entry) {
-            return refilled(entry.second, now) >= burst_;
-        });
+        std::erase_if(buckets_,
+                      [&](const auto& entry) { return refilled(entry.second, now) >= burst_; });
     }
     auto [it, fresh] = buckets_.try_emplace(key, Bucket{burst_, now});
     Bucket& bucket = it->second;

@@ -78,7 +78,9 @@ class RedisStore::Lease {
         }
         return replies;
     }
-    Reply run(std::vector<std::string> command) { return std::move(pipeline({std::move(command)})[0]); }
+    Reply run(std::vector<std::string> command) {
+        return std::move(pipeline({std::move(command)})[0]);
+    }
 
   private:
     [[noreturn]] void fail() {
@@ -113,7 +115,7 @@ bool RedisStore::createPlayer(const std::string& player, const std::string& toke
     Lease redis(*this);
     // The token key is written first: a player key never exists without it.
     const auto replies = redis.pipeline({{"SET", prefix_ + "token:" + tokenHash, player, "NX"},
-                                    {"SET", prefix_ + "player:" + player, tokenHash, "NX"}});
+                                         {"SET", prefix_ + "player:" + player, tokenHash, "NX"}});
     const bool created = replies[1]->type == REDIS_REPLY_STATUS;
     if (!created)
         redis.run({"DEL", prefix_ + "token:" + tokenHash});

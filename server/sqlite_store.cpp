@@ -173,8 +173,7 @@ std::vector<BoardEntry> SqliteStore::top(const std::string& board, int count) {
     return read([&](Connection& c) { return c.scores.top(board, count); });
 }
 
-std::optional<Standing> SqliteStore::standing(const std::string& board,
-                                              const std::string& player) {
+std::optional<Standing> SqliteStore::standing(const std::string& board, const std::string& player) {
     return read([&](Connection& c) { return c.scores.standing(board, player); });
 }
 

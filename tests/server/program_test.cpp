@@ -26,8 +26,13 @@ struct RunningServer {
 };
 
 RunningServer startServer(std::vector<std::string> extra) {
-    std::vector<std::string> argv{CORVANE_LEADERBOARD_PROGRAM, "--listen", "127.0.0.1:0",
-                                  "--player-rate", "0", "--address-rate", "0"};
+    std::vector<std::string> argv{CORVANE_LEADERBOARD_PROGRAM,
+                                  "--listen",
+                                  "127.0.0.1:0",
+                                  "--player-rate",
+                                  "0",
+                                  "--address-rate",
+                                  "0"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     RunningServer server{std::make_unique<ChildProcess>(argv), 0};
     const auto banner = server.process->readLine(std::chrono::seconds(20));
@@ -52,8 +57,8 @@ TEST(Program, AKilledServerKeepsEveryReportItAcknowledged) {
             httplib::Client http("127.0.0.1", server.port);
             for (int i = 0; i < 25; ++i) {
                 const std::string player = "P" + std::to_string(c) + "-" + std::to_string(i);
-                const auto signedIn = http.Post("/v1/signin", json{{"player", player}}.dump(),
-                                                "application/json");
+                const auto signedIn =
+                    http.Post("/v1/signin", json{{"player", player}}.dump(), "application/json");
                 if (!signedIn || signedIn->status != 201)
                     continue;
                 const std::string token = json::parse(signedIn->body).at("token");
@@ -101,8 +106,8 @@ TEST(Program, BadArgumentsAndAnUnreachableRedisAreReported) {
                   .wait(std::chrono::seconds(10)),
               2);
     const int closed = testing_support::freeLoopbackPort();
-    EXPECT_EQ(ChildProcess({CORVANE_LEADERBOARD_PROGRAM, "--redis",
-                            "127.0.0.1:" + std::to_string(closed)})
+    EXPECT_EQ(ChildProcess(
+                  {CORVANE_LEADERBOARD_PROGRAM, "--redis", "127.0.0.1:" + std::to_string(closed)})
                   .wait(std::chrono::seconds(10)),
               1);
 }
@@ -112,9 +117,9 @@ TEST(Program, ServesHttpsWithTheGivenCertificate) {
     const std::string cert = (temp / "cert.pem").string();
     const std::string key = (temp / "key.pem").string();
     ChildProcess openssl({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                          "ec_paramgen_curve:prime256v1", "-nodes",
-                          "-keyout", key, "-out", cert, "-days", "1", "-subj", "/CN=127.0.0.1",
-                          "-addext", "subjectAltName=IP:127.0.0.1"});
+                          "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out", cert,
+                          "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                          "subjectAltName=IP:127.0.0.1"});
     ASSERT_EQ(openssl.wait(std::chrono::seconds(60)), 0);
 
     RunningServer server =

@@ -1,46 +1,21 @@
 #include "service_fixture.h"
 
-#include "server/redis_store.h"
-#include "server/sqlite_store.h"
-
 namespace server_tests {
 
-leaderboard_server::ServiceOptions generousLimits() {
-    leaderboard_server::ServiceOptions options;
-    options.port = 0;
-    options.addressRate = 100000.0;
-    options.addressBurst = 100000.0;
-    options.playerRate = 100000.0;
-    options.playerBurst = 100000.0;
-    options.threads = 4;
-    return options;
-}
-
 void ServiceFixture::SetUp() {
-    if (GetParam() == "Redis") {
-        if (!testing_support::RedisProcess::available())
-            GTEST_SKIP() << "redis-server is not installed (scripts/install-deps installs it)";
-        redis = std::make_unique<testing_support::RedisProcess>();
-        store = std::make_unique<leaderboard_server::RedisStore>("127.0.0.1", redis->port());
-    } else {
-        store = std::make_unique<leaderboard_server::SqliteStore>(temp / "board.sqlite");
-    }
+    const bool redis = GetParam() == "Redis";
+    if (redis && !testing_support::RedisProcess::available())
+        GTEST_SKIP() << "redis-server is not installed (scripts/install-deps installs it)";
+    server = std::make_unique<testing_support::LeaderboardServer>(
+        redis ? testing_support::StoreKind::Redis : testing_support::StoreKind::Sqlite,
+        temp.path());
 }
 
 void ServiceFixture::start(leaderboard_server::ServiceOptions options) {
-    service = std::make_unique<leaderboard_server::LeaderboardService>(*store, std::move(options));
-    const int port = service->bind();
-    serving = std::thread([this] { service->run(); });
-    client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    server->start(std::move(options));
+    client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
     client->set_connection_timeout(std::chrono::seconds(5));
     client->set_read_timeout(std::chrono::seconds(5));
-}
-
-void ServiceFixture::TearDown() {
-    if (service) {
-        service->stop();
-        serving.join();
-    }
 }
 
 std::string ServiceFixture::signIn(const std::string& player) {

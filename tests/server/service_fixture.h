@@ -11,20 +11,18 @@
 #include <string>
 #include <thread>
 
-#include "server/leaderboard_service.h"
-#include "server/score_store.h"
 #include "support/engine_fixture.h"
-#include "support/redis_process.h"
+#include "support/leaderboard_server.h"
 
 namespace server_tests {
 
-// Limits far above what a test sends, unless the test sets its own.
-leaderboard_server::ServiceOptions generousLimits();
+inline leaderboard_server::ServiceOptions generousLimits() {
+    return testing_support::LeaderboardServer::generousLimits();
+}
 
 class ServiceFixture : public ::testing::TestWithParam<std::string> {
   protected:
     void SetUp() override;
-    void TearDown() override;
 
     void start(leaderboard_server::ServiceOptions options = generousLimits());
     // A new player's token.
@@ -38,10 +36,7 @@ class ServiceFixture : public ::testing::TestWithParam<std::string> {
     nlohmann::json getJson(const std::string& path);
 
     testing_support::TempDir temp;
-    std::unique_ptr<testing_support::RedisProcess> redis;
-    std::unique_ptr<leaderboard_server::ScoreStore> store;
-    std::unique_ptr<leaderboard_server::LeaderboardService> service;
-    std::thread serving;
+    std::unique_ptr<testing_support::LeaderboardServer> server;
     std::unique_ptr<httplib::Client> client;
 };
 

@@ -58,7 +58,8 @@ TEST_P(Service, ALowerScoreNeverReplacesAHigherOne) {
     start();
     const std::string token = signIn("Alice");
     const std::pair<std::int64_t, std::int64_t> reports[] = {
-        {500, 500}, {300, 500}, {500, 500}, {501, 501}, {0, 501}, {9007199254740992, 9007199254740992}};
+        {500, 500}, {300, 500}, {500, 500},
+        {501, 501}, {0, 501},   {9007199254740992, 9007199254740992}};
     for (const auto& [score, best] : reports) {
         const auto res = reportScore(token, score);
         ASSERT_TRUE(res);
@@ -107,9 +108,10 @@ TEST_P(Service, SignInGivesEachNameToOnePlayer) {
     EXPECT_EQ(signInAs({{"player", "Alice"}}, token), 200);
     // Alice's token is not Bob's.
     EXPECT_EQ(signInAs({{"player", "Bob"}}, token), 201);
-    for (const json& bad : {json{{"player", "ab"}}, json{{"player", std::string(21, 'a')}},
-                            json{{"player", " Lead"}}, json{{"player", "a/b/c"}},
-                            json{{"player", "\xc3\xa9mile"}}, json{{"player", 12}}, json{{"name", "Carl"}}}) {
+    for (const json& bad :
+         {json{{"player", "ab"}}, json{{"player", std::string(21, 'a')}}, json{{"player", " Lead"}},
+          json{{"player", "a/b/c"}}, json{{"player", "\xc3\xa9mile"}}, json{{"player", 12}},
+          json{{"name", "Carl"}}}) {
         EXPECT_EQ(signInAs(bad, ""), 400) << bad.dump();
     }
     EXPECT_EQ(getJson("/health"), (json{{"status", "ok"}}));
@@ -132,8 +134,6 @@ TEST_P(Service, AFloodFromOnePlayerOrOneAddressIsLimited) {
     EXPECT_EQ(reportScore(other, 50)->status, 200);
     EXPECT_EQ(getJson("/v1/boards/hs/players/Flooder").at("best"), 102);
 
-    service->stop();
-    serving.join();
     options.addressBurst = 4.0;
     start(options);
     for (int i = 0; i < 4; ++i)

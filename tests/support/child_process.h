@@ -3,10 +3,10 @@
 // line by line. It is stopped (SIGKILL) when the object goes, if it still
 // runs.
 
+#include <sys/types.h>
 #include <chrono>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace testing_support {

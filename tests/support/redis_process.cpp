@@ -12,9 +12,9 @@ bool RedisProcess::available() {
 }
 
 RedisProcess::RedisProcess() : port_(freeLoopbackPort()) {
-    process_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-        kProgram, "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save", "",
-        "--appendonly", "no", "--daemonize", "no"});
+    process_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{kProgram, "--port", std::to_string(port_), "--bind", "127.0.0.1",
+                                 "--save", "", "--appendonly", "no", "--daemonize", "no"});
     // Without a log file it logs to standard output, "Ready to accept
     // connections" once it listens.
     for (;;) {

@@ -63,8 +63,8 @@ void build(LeaderboardScreen& screen, engine::SceneObject& root) {
         const float y = 170.0f - 32.0f * static_cast<float>(row);
         screen.rowNames[row] = &line(body, "Row " + std::to_string(row + 1), 22.0f, {-60.0f, y},
                                      420.0f, engine::TextAlign::MiddleLeft);
-        screen.rowScores[row] = &line(body, "Score " + std::to_string(row + 1), 22.0f,
-                                      {200.0f, y}, 180.0f, engine::TextAlign::MiddleRight);
+        screen.rowScores[row] = &line(body, "Score " + std::to_string(row + 1), 22.0f, {200.0f, y},
+                                      180.0f, engine::TextAlign::MiddleRight);
     }
     screen.ownLine =
         &line(body, "Own", 22.0f, {0.0f, -165.0f}, 600.0f, engine::TextAlign::MiddleCenter);
@@ -116,27 +116,27 @@ LeaderboardScreen& LeaderboardScreen::open() {
 void LeaderboardScreen::refresh() {
     GameServicesState& services = GameServicesState::current();
     if (whereLine) {
-        whereLine->text = services.online() ? "Online: " + services.where()
-                                            : "The leaderboard on this machine";
+        whereLine->text =
+            services.online() ? "Online: " + services.where() : "The leaderboard on this machine";
     }
     if (statusLine) {
         statusLine->text = "Loading...";
         statusLine->colour = kDimColour;
     }
-    services.fetchShownBoard(kRows, [self = engine::Ref<LeaderboardScreen>(this)](
-                                        const BoardView& view) {
-        if (self)
-            self->show(view);
-    });
+    services.fetchShownBoard(kRows,
+                             [self = engine::Ref<LeaderboardScreen>(this)](const BoardView& view) {
+                                 if (self)
+                                     self->show(view);
+                             });
 }
 
 void LeaderboardScreen::show(const BoardView& view) {
     for (int row = 0; row < kRows; ++row) {
         const bool filled = row < static_cast<int>(view.top.size());
         if (rowNames[row]) {
-            rowNames[row]->text = filled ? std::to_string(view.top[row].rank) + ".  " +
-                                               view.top[row].player
-                                         : std::string();
+            rowNames[row]->text =
+                filled ? std::to_string(view.top[row].rank) + ".  " + view.top[row].player
+                       : std::string();
         }
         if (rowScores[row])
             rowScores[row]->text = filled ? std::to_string(view.top[row].score) : std::string();
@@ -145,8 +145,8 @@ void LeaderboardScreen::show(const BoardView& view) {
     GameServicesState& services = GameServicesState::current();
     if (ownLine && !renaming_) {
         const std::string who = services.signedIn() ? services.player() : "Not signed in";
-        ownLine->text = view.own ? who + ":  rank " + std::to_string(view.own->rank) +
-                                       ",  best " + std::to_string(view.own->best)
+        ownLine->text = view.own ? who + ":  rank " + std::to_string(view.own->rank) + ",  best " +
+                                       std::to_string(view.own->best)
                                  : who + ":  no score yet";
     }
     if (statusLine) {
@@ -154,7 +154,8 @@ void LeaderboardScreen::show(const BoardView& view) {
         if (view.reachable)
             statusLine->text = view.top.empty() ? "No scores yet" : "";
         else if (services.online())
-            statusLine->text = "Offline: the leaderboard server cannot be reached. Refresh to try again.";
+            statusLine->text =
+                "Offline: the leaderboard server cannot be reached. Refresh to try again.";
         else
             statusLine->text = "The leaderboard is unavailable: " + view.reason;
     }
@@ -207,7 +208,8 @@ void LeaderboardScreen::type() {
     if (in.keyDown(engine::Key::Backspace) && !typed_.empty())
         typed_.pop_back();
     const bool shift = in.key(engine::Key::LeftShift) || in.key(engine::Key::RightShift);
-    for (int k = static_cast<int>(engine::Key::A); k <= static_cast<int>(engine::Key::Period); ++k) {
+    for (int k = static_cast<int>(engine::Key::A); k <= static_cast<int>(engine::Key::Period);
+         ++k) {
         const auto key = static_cast<engine::Key>(k);
         const char c = in.keyDown(key) ? typedCharacter(key, shift) : 0;
         if (c && typed_.size() < kMaxPlayerName)

@@ -80,8 +80,8 @@ class OnlineBackend::Http {
         }
         if (reply.status >= 300) {
             reply.problem = "HTTP " + std::to_string(reply.status);
-            if (const auto error = reply.body.find("error"); error != reply.body.end() &&
-                                                             error->is_string()) {
+            if (const auto error = reply.body.find("error");
+                error != reply.body.end() && error->is_string()) {
                 reply.problem += ": " + error->get<std::string>();
             }
         }
@@ -149,8 +149,8 @@ void OnlineBackend::report(const std::string& board, const std::string& player,
             const bool again = (answer.status == 0 || retryable(answer.status)) &&
                                attempt < config_.reportAttempts && http_->client;
             if (!again) {
-                engine::log("GameServices: the score of " + player + " was not stored: " +
-                            answer.problem);
+                engine::log("GameServices: the score of " + player +
+                            " was not stored: " + answer.problem);
                 return false;
             }
             if (!worker_.pause(delay))

@@ -7,8 +7,8 @@ namespace game_services {
 namespace {
 
 bool idCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-' || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
 }
 
 }  // namespace
@@ -22,7 +22,8 @@ bool validPlayerName(std::string_view name) {
 }
 
 bool validBoardId(std::string_view id) {
-    return !id.empty() && id.size() <= kMaxBoardId && std::all_of(id.begin(), id.end(), idCharacter);
+    return !id.empty() && id.size() <= kMaxBoardId &&
+           std::all_of(id.begin(), id.end(), idCharacter);
 }
 
 bool validScore(std::int64_t score) {

@@ -9,7 +9,8 @@ namespace game_services {
 namespace {
 
 [[noreturn]] void fail(sqlite3* db, const std::filesystem::path& path, const std::string& what) {
-    throw DatabaseError(path.string() + ": " + what + ": " + (db ? sqlite3_errmsg(db) : "no memory"));
+    throw DatabaseError(path.string() + ": " + what + ": " +
+                        (db ? sqlite3_errmsg(db) : "no memory"));
 }
 
 }  // namespace
