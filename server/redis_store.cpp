@@ -34,22 +34,11 @@ void RedisStore::ContextDeleter::operator()(redisContext* context) const {
 // A connection borrowed for one call; a connection that failed is dropped.
 class RedisStore::Lease {
   public:
-    explicit Lease(RedisStore& store) : store_(store) {
-        {
-            std::lock_guard lock(store.mutex_);
-            if (!store.idle_.empty()) {
-                context_ = std::move(store.idle_.back());
-                store.idle_.pop_back();
-            }
-        }
-        if (!context_)
-            context_ = store.connect();
-    }
+    explicit Lease(RedisStore& store)
+        : store_(store), context_(store.idle_.take([&store] { return store.connect(); })) {}
     ~Lease() {
-        if (context_ && context_->err == 0) {
-            std::lock_guard lock(store_.mutex_);
-            store_.idle_.push_back(std::move(context_));
-        }
+        if (context_->err == 0)
+            store_.idle_.give(std::move(context_));
     }
 
     // Sends the commands in one pipeline and returns their replies in order.

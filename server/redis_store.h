@@ -7,10 +7,10 @@
 // acknowledged report lost; everysec: up to a second of them).
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "server/connection_pool.h"
 #include "server/score_store.h"
 
 struct redisContext;
@@ -45,8 +45,7 @@ class RedisStore final : public ScoreStore {
     std::string host_;
     int port_;
     std::string prefix_;
-    std::mutex mutex_;
-    std::vector<Context> idle_;
+    ConnectionPool<redisContext, ContextDeleter> idle_;
 };
 
 }  // namespace leaderboard_server

@@ -39,24 +39,15 @@ struct SqliteStore::Connection {
 // A reader connection borrowed from the pool for one call.
 class SqliteStore::Lease {
   public:
-    explicit Lease(SqliteStore& store) : store_(store) {
-        std::lock_guard lock(store.readersMutex_);
-        if (!store.idleReaders_.empty()) {
-            connection_ = std::move(store.idleReaders_.back());
-            store.idleReaders_.pop_back();
-        }
-        if (!connection_) {
-            try {
-                connection_ = std::make_unique<Connection>(store.path_);
-            } catch (const DatabaseError& e) {
-                throw StoreError(e.what());
-            }
-        }
-    }
-    ~Lease() {
-        std::lock_guard lock(store_.readersMutex_);
-        store_.idleReaders_.push_back(std::move(connection_));
-    }
+    explicit Lease(SqliteStore& store)
+        : store_(store), connection_(store.readers_.take([&store] {
+              try {
+                  return std::make_unique<Connection>(store.path_);
+              } catch (const DatabaseError& e) {
+                  throw StoreError(e.what());
+              }
+          })) {}
+    ~Lease() { store_.readers_.give(std::move(connection_)); }
     Connection* operator->() { return connection_.get(); }
 
   private:

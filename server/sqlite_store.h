@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/connection_pool.h"
 #include "server/score_store.h"
 
 namespace leaderboard_server {
@@ -54,8 +55,7 @@ class SqliteStore final : public ScoreStore {
     bool stopping_ = false;
     std::thread writerThread_;
 
-    std::mutex readersMutex_;
-    std::vector<std::unique_ptr<Connection>> idleReaders_;
+    ConnectionPool<Connection> readers_;
 };
 
 }  // namespace leaderboard_server
