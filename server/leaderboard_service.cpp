@@ -96,6 +96,8 @@ LeaderboardService::LeaderboardService(ScoreStore& store, ServiceOptions options
                             : std::max(8, static_cast<int>(std::thread::hardware_concurrency()));
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http_->set_payload_max_length(kMaxBody);
+    // Small answers: without it, delayed acknowledgements stall keep-alive.
+    http_->set_tcp_nodelay(true);
     http_->set_keep_alive_max_count(10000);
     // An idle connection holds a request thread, and a stop waits for it.
     http_->set_keep_alive_timeout(1);

@@ -74,6 +74,7 @@ Load runLoad(int port, int perClient, Request request) {
         clients.emplace_back([&, c] {
             httplib::Client http("127.0.0.1", port);
             http.set_keep_alive(true);
+            http.set_tcp_nodelay(true);
             latencies[c].reserve(perClient);
             for (int i = 0; i < perClient; ++i) {
                 const auto sent = Clock::now();
@@ -192,10 +193,13 @@ void BM_TopReads(benchmark::State& state, StoreKind kind) {
         LeaderboardServer server(kind, folder.path());
         fillBoard(kind, server, folder.path(), server.redisPort());
         server.start(loadOptions());
-        Load load = runLoad(server.port(), kReadsPerClient, [](int, httplib::Client& client, int) {
+        auto read = [](int, httplib::Client& client, int) {
             const auto res = client.Get("/v1/boards/bench/top?count=10");
             return res && res->status == 200 && res->body.size() > 100;
-        });
+        };
+        // Opens the server's store connections before the measured run.
+        runLoad(server.port(), 100, read);
+        Load load = runLoad(server.port(), kReadsPerClient, read);
         reportLoad(state, load);
     }
 }

@@ -41,6 +41,7 @@ class OnlineBackend::Http {
         client->set_read_timeout(config.requestTimeout);
         client->set_write_timeout(config.requestTimeout);
         client->set_keep_alive(true);
+        client->set_tcp_nodelay(true);
         if (!config.trustedCertificates.empty())
             client->set_ca_cert_path(config.trustedCertificates);
         client->enable_server_certificate_verification(true);

@@ -35,7 +35,17 @@ std::int64_t ScoreTable::keepBest(std::string_view board, std::string_view playe
     upsert_.bind(1, board).bind(2, player).bind(3, score);
     upsert_.step();
     upsert_.reset();
-    return standing(board, player).value_or(Standing{}).best;
+    return storedBest(board, player).value_or(0);
+}
+
+std::optional<std::int64_t> ScoreTable::storedBest(std::string_view board,
+                                                   std::string_view player) {
+    best_.bind(1, board).bind(2, player);
+    std::optional<std::int64_t> best;
+    if (best_.step())
+        best = best_.columnInt(0);
+    best_.reset();
+    return best;
 }
 
 std::vector<BoardEntry> ScoreTable::top(std::string_view board, int count) {
@@ -48,17 +58,14 @@ std::vector<BoardEntry> ScoreTable::top(std::string_view board, int count) {
 }
 
 std::optional<Standing> ScoreTable::standing(std::string_view board, std::string_view player) {
-    best_.bind(1, board).bind(2, player);
-    const bool found = best_.step();
-    const std::int64_t best = found ? best_.columnInt(0) : 0;
-    best_.reset();
-    if (!found)
+    const std::optional<std::int64_t> best = storedBest(board, player);
+    if (!best)
         return std::nullopt;
-    higher_.bind(1, board).bind(2, best);
+    higher_.bind(1, board).bind(2, *best);
     higher_.step();
     const std::int64_t above = higher_.columnInt(0);
     higher_.reset();
-    return Standing{above + 1, best};
+    return Standing{above + 1, *best};
 }
 
 }  // namespace game_services

@@ -21,9 +21,12 @@ class ScoreTable {
     // stored. Inside a caller's transaction, or one of its own.
     std::int64_t keepBest(std::string_view board, std::string_view player, std::int64_t score);
     std::vector<BoardEntry> top(std::string_view board, int count);
+    // The rank counts the players above, so it costs more the lower it is.
     std::optional<Standing> standing(std::string_view board, std::string_view player);
 
   private:
+    std::optional<std::int64_t> storedBest(std::string_view board, std::string_view player);
+
     Statement upsert_;
     Statement best_;
     Statement top_;
