@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/engine/prefs.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/engine.h"
 #include "platform/game_services/profile.h"
 
 namespace game_services {

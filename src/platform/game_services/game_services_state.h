@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/runtime.h"
+#include "platform/engine/engine.h"
 #include "platform/game_services/backend.h"
 #include "platform/game_services/client_configuration.h"
 

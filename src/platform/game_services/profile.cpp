@@ -3,7 +3,7 @@
 #include <random>
 
 #include "platform/engine/prefs.h"
-#include "platform/engine/runtime.h"
+#include "platform/engine/engine.h"
 #include "platform/game_services/board/input_rules.h"
 
 namespace game_services {
