@@ -1,16 +1,19 @@
 #include "content/race_ui.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "gameplay/run/ui_dashboard_display.h"
 #include "gameplay/run/vx_gameplay_handler.h"
 #include "gameplay/run/vx_scoreboard.h"
+#include "leaderboard/leaderboard_counter.h"
 #include "menus/motion/vx_button_slide_animation.h"
 #include "menus/motion/vx_button_sound.h"
 #include "menus/motion/vx_count_animation.h"
 #include "platform/engine/input.h"
 #include "platform/engine/ui.h"
+#include "platform/game_services/leaderboard_screen.h"
 
 namespace content {
 
@@ -149,19 +152,24 @@ engine::Text& lineNumber(engine::SceneObject& line, const std::string& name, boo
 }
 
 engine::Button& boardButton(engine::SceneObject& board, const std::string& label, float x,
-                            void (gameplay::VX_GamePlayHandler::*action)()) {
+                            std::function<void()> action) {
     engine::Button& button = engine::createButton(board, label + " Button", label);
     auto& rect = rectOf(button);
-    rect.sizeDelta = {200.0f, 52.0f};
+    rect.sizeDelta = {190.0f, 52.0f};
     rect.anchoredPosition = {x, -215.0f};
     if (auto* caption = button.sceneObject().transform().find("Text"))
         caption->sceneObject().getComponent<engine::Text>()->fontSize = 22.0f;
     button.sceneObject().addComponent<menus::VX_ButtonSound>();
-    button.onClick.subscribe([action] {
+    button.onClick.subscribe(std::move(action));
+    return button;
+}
+
+// A button of the results board that calls the run's controller.
+std::function<void()> onRun(void (gameplay::VX_GamePlayHandler::*action)()) {
+    return [action] {
         if (auto* run = gameplay::VX_GamePlayHandler::Instance())
             (run->*action)();
-    });
-    return button;
+    };
 }
 
 void buildResults(engine::Canvas& canvas) {
@@ -209,8 +217,12 @@ void buildResults(engine::Canvas& canvas) {
     rectOf(columns).sizeDelta = {560.0f, 24.0f};
     rectOf(columns).anchoredPosition = {0.0f, 145.0f};
 
-    boardButton(board, "Restart", -120.0f, &gameplay::VX_GamePlayHandler::RestartGame);
-    boardButton(board, "Menu", 120.0f, &gameplay::VX_GamePlayHandler::MainMenu);
+    boardButton(board, "Restart", -210.0f, onRun(&gameplay::VX_GamePlayHandler::RestartGame));
+    boardButton(board, "Leaderboard", 0.0f, [] {
+        if (auto* board = engine::runtime().findObjectOfType<leaderboard::LeaderBoardCounter>())
+            board->ShowLeaderBoard();
+    });
+    boardButton(board, "Menu", 210.0f, onRun(&gameplay::VX_GamePlayHandler::MainMenu));
     engine::Text& keys =
         text(board, "Keys", "Enter: restart    Esc: menu", 15.0f, TextAlign::MiddleCenter, kSoft);
     rectOf(keys).sizeDelta = {560.0f, 24.0f};
@@ -253,6 +265,9 @@ void ResultsShortcuts::update() {
     const auto* canvas = getComponent<engine::Canvas>();
     auto* run = gameplay::VX_GamePlayHandler::Instance();
     if (!canvas || !canvas->enabled() || !run)
+        return;
+    // Keys typed on the leaderboard screen are its own.
+    if (engine::runtime().findObjectOfType<game_services::LeaderboardScreen>())
         return;
     const engine::Input& in = engine::input();
     using engine::GamepadButton;

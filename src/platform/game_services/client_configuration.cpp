@@ -4,8 +4,8 @@
 #include <regex>
 #include <utility>
 
-#include "platform/engine/prefs.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/prefs.h"
 #include "platform/game_services/profile.h"
 
 namespace game_services {

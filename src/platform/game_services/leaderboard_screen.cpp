@@ -48,7 +48,7 @@ void build(LeaderboardScreen& screen, engine::SceneObject& root) {
     engine::createImage(root, "Shade", {0.0f, 0.0f, 0.0f, 0.55f})
         .getComponent<engine::RectTransform>()
         ->stretch();
-    engine::Image& panel = engine::createImage(root, "Panel", {0.08f, 0.1f, 0.16f, 0.96f});
+    engine::Image& panel = engine::createImage(root, "Panel", {0.08f, 0.1f, 0.16f, 1.0f});
     panel.getComponent<engine::RectTransform>()->sizeDelta = {660.0f, 600.0f};
     engine::SceneObject& body = panel.sceneObject();
 
@@ -166,6 +166,8 @@ void LeaderboardScreen::close() {
 }
 
 void LeaderboardScreen::startRename() {
+    // Enter ends the name, not a press of the selected button.
+    engine::runtime().subsystem<engine::UiSystem>().select(nullptr);
     renaming_ = true;
     typed_.clear();
     showTyped();

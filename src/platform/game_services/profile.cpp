@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "platform/engine/prefs.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/prefs.h"
 #include "platform/game_services/board/input_rules.h"
 
 namespace game_services {
