@@ -41,8 +41,11 @@ void backdrop(engine::Scene& scene) {
     cameraObject.addComponent<engine::AudioListener>();
     const auto& clips = gameplay::VX_CorvaneProperties::Instance().mainMenuClips;
     if (!clips.empty()) {
-        vehicle::createAudioSource(cameraObject, "Menu Music", 0.0f, 0.0f, 0.4f,
-                                   clips.front().get(), true, true, false);
+        vehicle::createAudioSource(cameraObject, {.name = "Menu Music",
+                                                  .clip = clips.front().get(),
+                                                  .volume = 0.4f,
+                                                  .loop = true,
+                                                  .playNow = true});
     }
 }
 

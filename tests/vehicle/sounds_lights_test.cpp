@@ -18,8 +18,13 @@ class SoundFactory : public VehicleFixture {};
 TEST_F(SoundFactory, MakesAChildSourceWithTheGivenSettings) {
     auto& parent = make("Parent");
     auto clip = tone("beep", 1.0f);
-    auto& placed =
-        vehicle::createAudioSource(parent, "Beep", 5.0f, 50.0f, 0.7f, clip, true, true, false);
+    auto& placed = vehicle::createAudioSource(parent, {.name = "Beep",
+                                                       .clip = clip,
+                                                       .volume = 0.7f,
+                                                       .minDistance = 5.0f,
+                                                       .maxDistance = 50.0f,
+                                                       .loop = true,
+                                                       .playNow = true});
     EXPECT_EQ(placed.sceneObject().name(), "Beep");
     EXPECT_EQ(placed.sceneObject().parent(), &parent);
     EXPECT_EQ(placed.transform().localPosition(), engine::Vec3(0.0f));
@@ -32,15 +37,17 @@ TEST_F(SoundFactory, MakesAChildSourceWithTheGivenSettings) {
     EXPECT_TRUE(placed.isPlaying());
 
     auto& flat =
-        vehicle::createAudioSource(parent, "Music", 0.0f, 0.0f, 0.35f, clip, false, false, false);
+        vehicle::createAudioSource(parent, {.name = "Music", .clip = clip, .volume = 0.35f});
     EXPECT_FALSE(flat.spatial) << "no distances: plays flat";
     EXPECT_FALSE(flat.isPlaying());
 }
 
 TEST_F(SoundFactory, RemovesAFinishedOneShot) {
     auto& parent = make("Parent");
-    vehicle::createAudioSource(parent, "Near Miss", 0.0f, 0.0f, 1.0f, tone("whoosh", 0.3f), false,
-                               true, true);
+    vehicle::createAudioSource(parent, {.name = "Near Miss",
+                                        .clip = tone("whoosh", 0.3f),
+                                        .playNow = true,
+                                        .destroyAfterFinished = true});
     step();
     ASSERT_NE(engine.findObject("Near Miss"), nullptr);
     runSeconds(0.5f);

@@ -20,7 +20,7 @@ void VX_Bomb::start() {
     handler_ = getComponentInParent<VX_PlayerHandler>();
     const ClipRef& clip = VX_CorvaneProperties::Instance().bombTimerAudioClip;
     bombTimerAudioSource_ = &vehicle::createAudioSource(
-        sceneObject(), "Bomb Timer AudioSource", 0.0f, 0.0f, 0.4f, clip.get(), false, false, false);
+        sceneObject(), {.name = "Bomb Timer AudioSource", .clip = clip.get(), .volume = 0.4f});
     bombLight_ = getComponentInChildren<engine::Light>(true);
     if (bombLight_)
         bombLight_->setIntensity(0.0f);

@@ -72,8 +72,11 @@ void VX_GamePlayHandler::startMusic() {
         return;
     const auto& clip =
         clips[static_cast<std::size_t>(engine::random().range(0, static_cast<int>(clips.size())))];
-    vehicle::createAudioSource(sceneObject(), "GamePlay Soundtrack", 0.0f, 0.0f, 0.35f, clip.get(),
-                               true, true, false);
+    vehicle::createAudioSource(sceneObject(), {.name = "GamePlay Soundtrack",
+                                               .clip = clip.get(),
+                                               .volume = 0.35f,
+                                               .loop = true,
+                                               .playNow = true});
 }
 
 void VX_GamePlayHandler::start() {

@@ -168,8 +168,9 @@ void VX_PlayerHandler::registerNearMiss(Side side) {
         maxCombo = combo;
 
     const ClipRef& clip = settings().nearMissAudioClip;
-    vehicle::createAudioSource(sceneObject(), clip.name(), 0.0f, 0.0f, 1.0f, clip.get(), false,
-                               true, true);
+    vehicle::createAudioSource(
+        sceneObject(),
+        {.name = clip.name(), .clip = clip.get(), .playNow = true, .destroyAfterFinished = true});
 
     const float points = std::clamp(static_cast<float>(combo) / 1.5f, 1.0f, 20.0f) * 100.0f;
     score += points;

@@ -16,33 +16,35 @@ namespace gameplay {
 
 class VX_PlayerHandler : public engine::Behaviour<VX_PlayerHandler> {
   public:
-    static constexpr float kSideRayLength = 2.5f;
-    static constexpr float kForwardRayLength = 60.0f;
+    static constexpr float kSideRayLength = 2.5f;      // metres
+    static constexpr float kForwardRayLength = 60.0f;  // metres
     static constexpr float kComboBreakSeconds = 2.0f;
-    static constexpr float kBombArmingSpeed = 80.0f;
+    static constexpr float kBombArmingSpeed = 80.0f;  // km/h
 
     // Read by the results board, the dashboard and the controller.
     float score = 0.0f;
-    float timeLeft = 100.0f;
+    float timeLeft = 100.0f;  // seconds of the time-attack clock
     int combo = 0;
     int maxCombo = 0;
-    float speed = 0.0f;
+    float speed = 0.0f;     // km/h
     float distance = 0.0f;  // kilometres
+    // Seconds at high speed / against the traffic: the current streak and the run.
     float highSpeedCurrent = 0.0f;
     float highSpeedTotal = 0.0f;
     float opposideDirectionCurrent = 0.0f;
     float opposideDirectionTotal = 0.0f;
     int nearMisses = 0;
     bool bombTriggered = false;
-    float bombHealth = 100.0f;
+    float bombHealth = 100.0f;  // 0..100
 
     bool gameStarted() const;
+    // km/h, from the tuning record.
     int minimumSpeedForGainScore() const;
     int minimumSpeedForHighSpeed() const;
     bool isGameOver() const { return gameOver_; }
     engine::SceneObject* nearMissLabel() const { return nearMissText_.get(); }
 
-    void OnGameOver(float delayTime);
+    void OnGameOver(float delayTime);  // seconds
 
     void awake() override;
     void update() override;

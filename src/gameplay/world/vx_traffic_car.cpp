@@ -115,8 +115,12 @@ void VX_TrafficCar::buildTriggerVolume() {
 }
 
 void VX_TrafficCar::addEngineSound() {
-    engine::AudioSource& source = vehicle::createAudioSource(
-        sceneObject(), "Engine Sound", 2.0f, 5.0f, 1.0f, engineSound, true, true, false);
+    engine::AudioSource& source = vehicle::createAudioSource(sceneObject(), {.name = "Engine Sound",
+                                                                             .clip = engineSound,
+                                                                             .minDistance = 2.0f,
+                                                                             .maxDistance = 5.0f,
+                                                                             .loop = true,
+                                                                             .playNow = true});
     engineSoundSource_ = &source;
     engine::Transform& placed = source.transform();
     if (const auto* camera = engine::runtime().findObjectOfType<CarCamera>()) {

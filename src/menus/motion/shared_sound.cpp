@@ -21,14 +21,19 @@ engine::AudioSource* sharedSound(const gameplay::ClipRef& clip, SharedSoundSpec 
     engine::SceneObject* camera = mainCameraObject();
     if (!camera)
         return nullptr;
-    return &vehicle::createAudioSource(*camera, clip.name(), 0.0f, 0.0f, 1.0f, clip.get(),
-                                       spec.loop, spec.playNow, true);
+    return &vehicle::createAudioSource(*camera, {.name = clip.name(),
+                                                 .clip = clip.get(),
+                                                 .loop = spec.loop,
+                                                 .playNow = spec.playNow,
+                                                 .destroyAfterFinished = true});
 }
 
 void playOnMainCamera(const gameplay::ClipRef& clip) {
     if (engine::SceneObject* camera = mainCameraObject()) {
-        vehicle::createAudioSource(*camera, clip.name(), 0.0f, 0.0f, 1.0f, clip.get(), false, true,
-                                   true);
+        vehicle::createAudioSource(*camera, {.name = clip.name(),
+                                             .clip = clip.get(),
+                                             .playNow = true,
+                                             .destroyAfterFinished = true});
     }
 }
 

@@ -5,25 +5,22 @@
 
 namespace vehicle {
 
-engine::AudioSource& createAudioSource(engine::SceneObject& parent, const std::string& name,
-                                       float minDistance, float maxDistance, float volume,
-                                       std::shared_ptr<engine::AudioClip> clip, bool loop,
-                                       bool playNow, bool destroyAfterFinished) {
-    engine::SceneObject& object = engine::runtime().createObject(name);
+engine::AudioSource& createAudioSource(engine::SceneObject& parent, SoundOptions options) {
+    engine::SceneObject& object = engine::runtime().createObject(std::move(options.name));
     object.transform().setParent(&parent.transform(), false);
 
     auto& source = object.addComponent<engine::AudioSource>();
-    source.clip = std::move(clip);
-    source.minDistance = minDistance;
-    source.maxDistance = maxDistance;
-    source.spatial = maxDistance > 0.0f;
-    source.volume = volume;
-    source.loop = loop;
-    source.playOnAwake = playNow;
+    source.clip = std::move(options.clip);
+    source.minDistance = options.minDistance;
+    source.maxDistance = options.maxDistance;
+    source.spatial = options.maxDistance > 0.0f;
+    source.volume = options.volume;
+    source.loop = options.loop;
+    source.playOnAwake = options.playNow;
     // Under an inactive parent the source starts when the parent is shown.
-    if (playNow && source.isActiveAndEnabled() && source.clip)
+    if (options.playNow && source.isActiveAndEnabled() && source.clip)
         source.play();
-    if (destroyAfterFinished)
+    if (options.destroyAfterFinished)
         object.addComponent<RemoveWhenFinished>();
     return source;
 }

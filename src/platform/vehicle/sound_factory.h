@@ -1,10 +1,6 @@
 #pragma once
 // The one way the game makes sound objects: a child object of `parent`, at
-// its origin, carrying a sound source. A source with a maximum distance above
-// 0 is placed in the world (fading from minDistance to maxDistance); with 0 it
-// plays flat at its volume (music, interface sounds). `playNow` starts it at
-// once and again whenever it is re-enabled; `destroyAfterFinished` removes the
-// object once the clip has played.
+// its origin, carrying a sound source.
 
 #include <memory>
 #include <string>
@@ -15,10 +11,23 @@
 
 namespace vehicle {
 
-engine::AudioSource& createAudioSource(engine::SceneObject& parent, const std::string& name,
-                                       float minDistance, float maxDistance, float volume,
-                                       std::shared_ptr<engine::AudioClip> clip, bool loop,
-                                       bool playNow, bool destroyAfterFinished);
+struct SoundOptions {
+    std::string name;  // of the new object
+    std::shared_ptr<engine::AudioClip> clip;
+    float volume = 1.0f;  // 0..1
+    // Metres. A maximum above 0 places the source in the world, at full
+    // volume up to minDistance and fading out towards maxDistance; 0 plays it
+    // flat at its volume (music, interface sounds).
+    float minDistance = 0.0f;
+    float maxDistance = 0.0f;
+    bool loop = false;
+    // Starts it at once, and again whenever it is re-enabled.
+    bool playNow = false;
+    // Removes the object once the clip has played.
+    bool destroyAfterFinished = false;
+};
+
+engine::AudioSource& createAudioSource(engine::SceneObject& parent, SoundOptions options);
 
 // Removes its object once the sound source beside it has finished playing
 // (or, if it never started, once its clip would have ended).

@@ -60,11 +60,19 @@ void VehicleController::start() {
 void VehicleController::setUpSounds() {
     // A copy of a live car brings its sound objects along.
     if (!engineSound_ && engineClip)
-        engineSound_ = &createAudioSource(sceneObject(), kEngineSourceName, 5.0f, 100.0f, 0.0f,
-                                          engineClip, true, engineRunning, false);
+        engineSound_ = &createAudioSource(sceneObject(), {.name = kEngineSourceName,
+                                                          .clip = engineClip,
+                                                          .volume = 0.0f,
+                                                          .minDistance = 5.0f,
+                                                          .maxDistance = 100.0f,
+                                                          .loop = true,
+                                                          .playNow = engineRunning});
     if (!hornSound_)
-        hornSound_ = &createAudioSource(sceneObject(), kHornSourceName, 5.0f, 50.0f, 1.0f,
-                                        chooseHornClip(), true, false, false);
+        hornSound_ = &createAudioSource(sceneObject(), {.name = kHornSourceName,
+                                                        .clip = chooseHornClip(),
+                                                        .minDistance = 5.0f,
+                                                        .maxDistance = 50.0f,
+                                                        .loop = true});
 }
 
 void VehicleController::update() {
@@ -113,8 +121,12 @@ void VehicleController::startEngine() {
 
 engine::Routine VehicleController::startEngineRoutine() {
     if (engineStartClip)
-        createAudioSource(sceneObject(), "Engine Start AudioSource", 5.0f, 50.0f, 1.0f,
-                          engineStartClip, false, true, true);
+        createAudioSource(sceneObject(), {.name = "Engine Start AudioSource",
+                                          .clip = engineStartClip,
+                                          .minDistance = 5.0f,
+                                          .maxDistance = 50.0f,
+                                          .playNow = true,
+                                          .destroyAfterFinished = true});
     co_await engine::wait(engineStartSeconds);
     engineRunning = true;
 }

@@ -40,13 +40,13 @@ class VehicleController : public engine::Behaviour<VehicleController> {
 
     // ---- tuning
     float maxSpeed = 240.0f;  // km/h: no engine force at or above it (raised by boost)
-    // Steering limit: steerAngle standing, highSpeedSteerAngle from
-    // highSpeedSteerAngleAtSpeed km/h up to top speed.
+    // Steering limit in degrees: steerAngle standing, highSpeedSteerAngle
+    // from highSpeedSteerAngleAtSpeed km/h up to top speed.
     float steerAngle = 40.0f;
     float highSpeedSteerAngle = 4.0f;
     float highSpeedSteerAngleAtSpeed = 100.0f;
     float brakeTorque = 2600.0f;      // newton metres per wheel at full brake
-    float handbrakeTorque = 3500.0f;  // per handbraked wheel at full handbrake
+    float handbrakeTorque = 3500.0f;  // newton metres per handbraked wheel at full handbrake
     EngineSettings engineSettings;
     GearboxSettings gearboxSettings;
     // Air: drag force = dragCoefficient × speed² against the motion,
@@ -126,10 +126,11 @@ class VehicleController : public engine::Behaviour<VehicleController> {
     virtual void readControllerType() {}
     // Every frame, after the inputs were taken.
     virtual void frameRules() {}
-    // The brake torque one wheel gets, from the torque the platform computed.
+    // The brake torque one wheel gets, from the torque the platform computed
+    // (newton metres).
     virtual float gateBrakeTorque(const VehicleWheel& /*wheel*/, float torque) { return torque; }
     // The angle of one steered wheel each physics step, from the plain angle
-    // (the steering input under the current limit).
+    // (the steering input under the current limit), in degrees.
     virtual float steerWheel(VehicleWheel& /*wheel*/, float plainAngle) { return plainAngle; }
     // The horn's clip, chosen when the sounds are set up.
     virtual std::shared_ptr<engine::AudioClip> chooseHornClip() { return hornClip; }

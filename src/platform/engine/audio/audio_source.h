@@ -21,6 +21,8 @@ class AudioSource final : public Behaviour<AudioSource> {
     bool mute = false;
     bool playOnAwake = true;  // plays the clip each time the source is enabled
     bool spatial = false;
+    // Metres from the listener: full volume up to minDistance, fading out
+    // towards maxDistance (spatial sources only).
     float minDistance = 1.0f;
     float maxDistance = 500.0f;
 

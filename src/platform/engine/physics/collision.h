@@ -40,9 +40,9 @@ struct Collision {
 struct RaycastHit {
     Collider* collider = nullptr;
     Rigidbody* rigidbody = nullptr;  // the hit collider's body; null when it is static
-    Vec3 point{0.0f};
-    Vec3 normal{0.0f};
-    float distance = 0.0f;  // from the ray's origin
+    Vec3 point{0.0f};                // world space, metres
+    Vec3 normal{0.0f};               // world space, unit length
+    float distance = 0.0f;           // metres from the ray's origin
 
     // The hit collider's body's object when it has a body, else the collider's.
     SceneObject& sceneObject() const;

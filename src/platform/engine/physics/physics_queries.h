@@ -1,5 +1,6 @@
 #pragma once
-// Shortcuts to the current engine's physics world, for game code.
+// Shortcuts to the current engine's physics world, for game code. Rays as
+// PhysicsWorld::raycast: world-space origin and direction, distances in metres.
 
 #include <vector>
 

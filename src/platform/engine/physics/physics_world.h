@@ -45,8 +45,9 @@ class PhysicsWorld final : public Subsystem {
     void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool layerCollisionIgnored(int layerA, int layerB) const;
 
-    // The nearest non-trigger collider on a layer of `mask` along the ray
-    // (direction need not be unit length). False, and `hit` untouched, when
+    // The nearest non-trigger collider on a layer of `mask` along the ray from
+    // `origin` (world space, metres) in `direction` (world space; any length
+    // but zero), up to `maxDistance` metres. False, and `hit` untouched, when
     // there is none. Throws std::invalid_argument for a zero direction.
     bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
                  RaycastHit& hit);
