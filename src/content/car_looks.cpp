@@ -119,14 +119,20 @@ std::vector<engine::MeshBuilder::Part> wheelParts(const BodyStyle& s, const Look
     return builder.build("Wheel");
 }
 
-void addFixedWheels(engine::MeshBuilder& builder, const BodyStyle& s, const LookMaterials& m) {
+engine::MeshBuilder::Part axleParts(float radius, float width, float halfTrack,
+                                    const LookMaterials& m) {
+    engine::MeshBuilder builder;
     const glm::mat4 axleAlongX =
         glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f));
-    const auto tyre = engine::makeCylinder(s.wheelRadius, s.wheelWidth, 10);
-    for (float x : {-s.track() * 0.5f, s.track() * 0.5f}) {
-        for (float z : {-s.wheelBase * 0.5f, s.wheelBase * 0.5f})
-            put(builder, *tyre, placedAt({x, s.wheelRadius, z}) * axleAlongX, m.trim);
+    const auto tyre = engine::makeCylinder(radius, width, 10);
+    const auto rim = engine::makeCylinder(radius * 0.62f, width + 0.02f, 10);
+    const auto bar = engine::makeBox({width + 0.04f, radius * 0.18f, radius * 1.2f});
+    for (float x : {-halfTrack, halfTrack}) {
+        put(builder, *tyre, placedAt({x, 0.0f, 0.0f}) * axleAlongX, m.trim);
+        put(builder, *rim, placedAt({x, 0.0f, 0.0f}) * axleAlongX, m.rim);
+        put(builder, *bar, placedAt({x, 0.0f, 0.0f}), m.trim);
     }
+    return builder.build("Axle").front();
 }
 
 void attachParts(engine::SceneObject& parent, const std::vector<engine::MeshBuilder::Part>& parts) {

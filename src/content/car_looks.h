@@ -54,8 +54,11 @@ LookMaterials trafficLook(Palette& palette, const TrafficMaterials& materials, g
                           glm::vec4 accent);
 
 void addCarBody(engine::MeshBuilder& builder, const BodyStyle& style, const LookMaterials& m);
-// Wheels that only stand at the corners (traffic, whose wheels never turn).
-void addFixedWheels(engine::MeshBuilder& builder, const BodyStyle& style, const LookMaterials& m);
+// One axle of traffic wheels that turn together, centred on the axle: two
+// tyres `halfTrack` either side, each rim crossed by a dark bar so that the
+// turning shows.
+engine::MeshBuilder::Part axleParts(float radius, float width, float halfTrack,
+                                    const LookMaterials& m);
 // The tyre and rim of one wheel, centred, its axle along x.
 std::vector<engine::MeshBuilder::Part> wheelParts(const BodyStyle& style, const LookMaterials& m);
 

@@ -95,7 +95,8 @@ BodyStyle styleOf(Kind kind) {
     return {};
 }
 
-// A box truck: cab in front, a tall cargo box behind, three axles.
+// A box truck: cab in front, a tall cargo box behind (its three axles in
+// wheelsOf).
 void addTruck(engine::MeshBuilder& builder, const LookMaterials& m) {
     const float clearance = 0.5f;
     put(builder, *engine::makeBevelledBox({2.35f, 1.6f, 2.1f}, 0.12f),
@@ -117,15 +118,9 @@ void addTruck(engine::MeshBuilder& builder, const LookMaterials& m) {
         put(builder, *engine::makeBox({0.26f, 0.2f, 0.05f}),
             placedAt({x, clearance + 0.35f, -4.27f}), m.tailLens);
     }
-    const glm::mat4 axle = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {0.0f, 0.0f, 1.0f});
-    const auto tyre = engine::makeCylinder(0.5f, 0.32f, 10);
-    for (float x : {-1.0f, 1.0f}) {
-        for (float z : {2.9f, -2.2f, -3.3f})
-            put(builder, *tyre, placedAt({x, 0.5f, z}) * axle, m.trim);
-    }
 }
 
-// A coach: one long body with a band of windows.
+// A coach: one long body with a band of windows (two axles in wheelsOf).
 void addBus(engine::MeshBuilder& builder, const LookMaterials& m) {
     const float clearance = 0.35f;
     put(builder, *engine::makeBevelledBox({2.5f, 2.75f, 11.8f}, 0.15f),
@@ -142,11 +137,41 @@ void addBus(engine::MeshBuilder& builder, const LookMaterials& m) {
         put(builder, *engine::makeBox({0.24f, 0.34f, 0.05f}),
             placedAt({x, clearance + 0.6f, -5.92f}), m.tailLens);
     }
-    const glm::mat4 axle = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {0.0f, 0.0f, 1.0f});
-    const auto tyre = engine::makeCylinder(0.5f, 0.3f, 10);
-    for (float x : {-1.05f, 1.05f}) {
-        for (float z : {3.9f, -3.4f})
-            put(builder, *tyre, placedAt({x, 0.5f, z}) * axle, m.trim);
+}
+
+struct Wheels {
+    float radius, width, halfTrack;
+    std::vector<float> axleZ;
+};
+
+Wheels wheelsOf(Kind kind) {
+    switch (kind) {
+        case Kind::Truck:
+            return {0.5f, 0.32f, 1.0f, {2.9f, -2.2f, -3.3f}};
+        case Kind::Bus:
+            return {0.5f, 0.3f, 1.05f, {3.9f, -3.4f}};
+        default: {
+            const BodyStyle s = styleOf(kind);
+            return {s.wheelRadius,
+                    s.wheelWidth,
+                    s.track() * 0.5f,
+                    {s.wheelBase * 0.5f, -s.wheelBase * 0.5f}};
+        }
+    }
+}
+
+// One object per axle, turned by the traffic car as it drives.
+void addWheels(engine::SceneObject& car, gameplay::VX_TrafficCar& traffic, const Wheels& wheels,
+               const LookMaterials& m) {
+    const engine::MeshBuilder::Part axle =
+        axleParts(wheels.radius, wheels.width, wheels.halfTrack, m);
+    for (float z : wheels.axleZ) {
+        engine::SceneObject& object = car.scene()->createObject("Axle", &car.transform());
+        object.setLayer(car.layer());
+        object.transform().setLocalPosition({0.0f, wheels.radius, z});
+        object.addComponent<engine::MeshFilter>().setMesh(axle.mesh);
+        object.addComponent<engine::MeshRenderer>().setSharedMaterial(axle.material);
+        traffic.wheelModels.emplace_back(&object.transform());
     }
 }
 
@@ -198,9 +223,7 @@ engine::SceneObject& buildTraffic(const std::string& name, const TrafficKind& ki
     } else if (kind.kind == Kind::Bus) {
         addBus(builder, materials);
     } else {
-        const BodyStyle style = styleOf(kind.kind);
-        addCarBody(builder, style, materials);
-        addFixedWheels(builder, style, materials);
+        addCarBody(builder, styleOf(kind.kind), materials);
     }
     const auto parts = builder.build(name);
     attachParts(car, parts);
@@ -224,6 +247,7 @@ engine::SceneObject& buildTraffic(const std::string& name, const TrafficKind& ki
     traffic.maximumSpeed = kind.topSpeed;
     traffic.engineSound = engine::assets<engine::AudioClip>().find(std::string(kEngineLoopClip));
     addLamps(car, traffic, bounds);
+    addWheels(car, traffic, wheelsOf(kind.kind), materials);
     return car;
 }
 

@@ -99,8 +99,11 @@ TEST_F(GameFixture, TrafficTemplatesAreFloatingBodiesOnTheTrafficLayer) {
         const auto* box = car->getComponent<engine::BoxCollider>();
         ASSERT_NE(box, nullptr) << name;
         EXPECT_GT(box->center().y - box->size().y * 0.5f, 0.0f) << name << " floats above the road";
-        EXPECT_NE(car->getComponent<gameplay::VX_TrafficCar>(), nullptr);
-        EXPECT_LE(renderersBelow(*car), 3) << name;
+        const auto* traffic = car->getComponent<gameplay::VX_TrafficCar>();
+        ASSERT_NE(traffic, nullptr);
+        // Body, glass and one draw per axle that turns.
+        EXPECT_GE(traffic->wheelModels.size(), 2u) << name;
+        EXPECT_LE(renderersBelow(*car), 3 + static_cast<int>(traffic->wheelModels.size())) << name;
     }
 }
 
