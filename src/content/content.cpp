@@ -6,6 +6,7 @@
 #include "content/sound_bank.h"
 #include "content/start_screen.h"
 #include "content/traffic_cars.h"
+#include "content/wheel_sets.h"
 #include "gameplay/settings/game_layers.h"
 #include "platform/engine.h"
 
@@ -15,6 +16,7 @@ void registerContent() {
     gameplay::registerGameLayers();
     registerSounds();
     registerEffectTemplates();
+    registerWheelSets();
     registerPlayerCars();
     registerTrafficCars();
 }

@@ -1,6 +1,7 @@
 #include "content/effect_templates.h"
 
 #include <memory>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -75,23 +76,24 @@ engine::Light& beacon(engine::SceneObject& parent, const char* name, glm::vec3 a
     return light;
 }
 
-// A light bar for the roof: red on the left, blue on the right, flashing in turn.
+// A pair of flashing lamps for one end of a car, red on the left and blue on
+// the right: exactly two parts carry meshes (the lamps), so the car's
+// applier can move each beside one of the car's own lights.
 void siren() {
     const auto& settings = gameplay::VX_CorvaneProperties::Instance();
-    engine::SceneObject& bar = templates().createObject(settings.attachableSiren.name());
-    const glm::vec4 red(1.0f, 0.08f, 0.05f, 1.0f);
-    const glm::vec4 blue(0.1f, 0.3f, 1.0f, 1.0f);
-    engine::MeshBuilder look;
-    look.add(*engine::makeBevelledBox({1.1f, 0.08f, 0.26f}, 0.03f), glm::mat4(1.0f),
-             litMaterial("Siren Base", glm::vec4(0.1f, 0.1f, 0.11f, 1.0f), 20.0f));
-    look.add(*engine::makeBevelledBox({0.46f, 0.1f, 0.22f}, 0.03f), placedAt({-0.26f, 0.09f, 0.0f}),
-             glowMaterial("Siren Red", red * 0.8f));
-    look.add(*engine::makeBevelledBox({0.46f, 0.1f, 0.22f}, 0.03f), placedAt({0.26f, 0.09f, 0.0f}),
-             glowMaterial("Siren Blue", blue * 0.8f));
-    attachParts(bar, look.build("Siren"));
-    beacon(bar, "Siren Light Red", {-0.26f, 0.12f, 0.0f}, red);
-    beacon(bar, "Siren Light Blue", {0.26f, 0.12f, 0.0f}, blue);
-    bar.addComponent<BeaconBlinker>();
+    engine::SceneObject& pair = templates().createObject(settings.attachableSiren.name());
+    auto lamp = [&](const char* name, float x, glm::vec4 colour, const char* lens) {
+        engine::SceneObject& object = templates().createObject(name, &pair.transform());
+        object.transform().setLocalPosition({x, 0.0f, 0.0f});
+        object.addComponent<engine::MeshFilter>().setMesh(
+            engine::makeBevelledBox({0.18f, 0.08f, 0.1f}, 0.02f));
+        object.addComponent<engine::MeshRenderer>().setSharedMaterial(
+            glowMaterial(lens, colour * 0.8f));
+        beacon(object, (std::string(name) + " Light").c_str(), {0.0f, 0.05f, 0.1f}, colour);
+    };
+    lamp("Siren Lamp Red", -0.3f, {1.0f, 0.08f, 0.05f, 1.0f}, "Siren Red");
+    lamp("Siren Lamp Blue", 0.3f, {0.1f, 0.3f, 1.0f, 1.0f}, "Siren Blue");
+    pair.addComponent<BeaconBlinker>();
 }
 
 // A red streak behind a brake light (whose +z points backwards).

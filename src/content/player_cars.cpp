@@ -17,6 +17,7 @@
 #include "gameplay/run/vx_player_handler.h"
 #include "gameplay/settings/game_layers.h"
 #include "gameplay/settings/vx_player_cars.h"
+#include "menus/mods/vx_mod_applier.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/physics.h"
 #include "platform/vehicle.h"
@@ -240,6 +241,13 @@ engine::SceneObject& buildCar(const std::string& name, const CarLook& look, cons
     addDashboard(car, s, stats.maxSpeed);
     setLayerBelow(car, *gameplay::gameLayerIndex("Player"));
     car.addComponent<gameplay::VX_PlayerHandler>();
+    auto& mods = car.addComponent<menus::VX_ModApplier>();
+    if (engine::Transform* paint = controller.chassis->transform().find("Paint"))
+        mods.bodyRenderer = paint->sceneObject().getComponent<engine::MeshRenderer>();
+    // Five upgrade steps take each figure this far above the car's own.
+    mods.maxUpgradeSpeed = controller.maxSpeed * 1.2f;
+    mods.maxUpgradeHandling = controller.highSpeedSteerAngle * 1.5f;
+    mods.maxUpgradeBrake = controller.brakeTorque * 1.45f;
     return car;
 }
 

@@ -69,7 +69,7 @@ TEST_F(Program, WithoutADisplayItSaysSoAndRunsTheAutopilot) {
     EXPECT_GT(boardValue(run.output, "Total money"), 0) << run.output;
 }
 
-TEST_F(Program, AnOffscreenWindowFrameShowsSkyRoadAndTheYellowCar) {
+TEST_F(Program, AnOffscreenWindowFrameShowsSkyRoadAndTheCarInItsPaint) {
     const auto shot = temp / "highway.png";
     const Outcome run = runProgram("SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1",
                                    "--scene 1 --frames 300 --frame-time 0.0166667 --screenshot " +
@@ -94,8 +94,9 @@ TEST_F(Program, AnOffscreenWindowFrameShowsSkyRoadAndTheYellowCar) {
     });
     EXPECT_GT(asphalt, area * 2) << "grey road at the bottom left";
     const int paint =
-        count(35, 45, 65, 85, [](glm::vec4 p) { return p.r > 0.6f && p.g > 0.4f && p.b < 0.3f; });
-    EXPECT_GT(paint, area) << "the first car's yellow paint in the middle, ahead of the camera";
+        count(35, 45, 65, 85, [](glm::vec4 p) { return p.r > 0.6f && p.g < 0.4f && p.b < 0.35f; });
+    EXPECT_GT(paint, area) << "the first car in the default red paint in the middle, ahead of "
+                              "the camera";
     EXPECT_NE(run.output.find("draw calls"), std::string::npos) << run.output;
 }
 
