@@ -129,6 +129,16 @@ void SavedGame::addCurrency(std::int64_t amount) {
     setCurrency(clampedCount(std::int64_t{currency()} + amount));
 }
 
+bool SavedGame::purchase(int price, const std::function<void()>& markOwned) {
+    const int money = currency();
+    if (price < 0 || money < price)
+        return false;
+    const engine::PreferenceStore::Batch together(*store_);
+    setCurrency(money - price);
+    markOwned();
+    return true;
+}
+
 int SavedGame::bestScore() const {
     return readInt(*store_, keys::kBestScore);
 }

@@ -4,6 +4,7 @@
 // goes to the store at once.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -81,6 +82,11 @@ class SavedGame {
     // Adds (or with a negative amount takes away) money in 64 bits; the
     // stored sum is clamped to 0 .. 2^31 - 1.
     void addCurrency(std::int64_t amount);
+    // Pays `price` and makes `markOwned`'s writes in one transaction, so a
+    // kill keeps both or neither; refused (false, nothing written) when the
+    // money does not cover the price or the price is negative, so money never
+    // goes below zero.
+    bool purchase(int price, const std::function<void()>& markOwned);
 
     int bestScore() const;
     void setBestScore(int score);

@@ -83,6 +83,7 @@ class Engine {
     }
     int sceneCount() const { return scenes_.sceneCount(); }
     int sceneIndex(const std::string& name) const { return scenes_.sceneIndex(name); }
+    const std::string& sceneName(int buildIndex) const { return scenes_.sceneName(buildIndex); }
     void loadScene(int buildIndex) { scenes_.loadScene(buildIndex); }
     void loadScene(const std::string& name) { scenes_.loadScene(name); }
     std::shared_ptr<SceneLoad> loadSceneAsync(int buildIndex) {

@@ -32,6 +32,10 @@ class SceneManager {
     int sceneCount() const { return static_cast<int>(buildList_.size()); }
     // -1 when no scene of that name is listed.
     int sceneIndex(const std::string& name) const;
+    // Throws std::out_of_range outside the build list.
+    const std::string& sceneName(int buildIndex) const {
+        return buildList_.at(static_cast<std::size_t>(buildIndex)).name;
+    }
     // Replace the active scene at the end of this frame. Unknown scenes log
     // one line and change nothing.
     void loadScene(int buildIndex);

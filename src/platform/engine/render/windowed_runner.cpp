@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/engine/host/detail/desktop_links.h"
 #include "platform/engine/host/detail/event_pump.h"
 #include "platform/engine/host/detail/host_error.h"
 #include "platform/engine/log.h"
@@ -21,6 +22,8 @@ int WindowedRunner::run() {
         return kNoDisplayExit;
     }
     Renderer& renderer = engine_.subsystem<Renderer>();
+    // A player at the desktop gets links in the system's browser.
+    openLinksInTheDesktopBrowser();
     try {
         renderer.attachGpu();
         Clock& clock = engine_.clock();
