@@ -2,9 +2,9 @@
 
 #include "content/effect_templates.h"
 #include "content/highway_scene.h"
+#include "content/main_menu_scene.h"
 #include "content/player_cars.h"
 #include "content/sound_bank.h"
-#include "content/start_screen.h"
 #include "content/traffic_cars.h"
 #include "content/wheel_sets.h"
 #include "gameplay/settings/game_layers.h"
@@ -22,7 +22,7 @@ void registerContent() {
 }
 
 void registerScenes(engine::Engine& engine) {
-    engine.addScene("Start", buildStartScreen);
+    engine.addScene(kMainMenuSceneName, buildMainMenu);
     engine.addStagedScene("Highway Day", buildHighwayDay);
 }
 

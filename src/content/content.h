@@ -16,7 +16,7 @@ inline constexpr int kHighwayDayScene = 1;
 // records must be loaded first (gameplay::loadAllSettings).
 void registerContent();
 
-// The build list: 0 the start screen, 1 "Highway Day".
+// The build list: 0 "Main Menu", then the highway scenes (1 "Highway Day").
 void registerScenes(engine::Engine& engine);
 
 }  // namespace content

@@ -5,6 +5,7 @@
 
 #include "content/ad_scene_parts.h"
 #include "content/highway_layout.h"
+#include "content/pause_panel.h"
 #include "content/race_controls.h"
 #include "content/race_ui.h"
 #include "content/road_pieces.h"
@@ -14,6 +15,7 @@
 #include "gameplay/world/vx_road_pooling.h"
 #include "gameplay/world/vx_traffic_pooling.h"
 #include "leaderboard/leaderboard_counter.h"
+#include "menus/options/vx_image_effects.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/render.h"
 #include "platform/engine/ui.h"
@@ -55,6 +57,7 @@ void raceCamera(engine::Scene& scene) {
     // The high view a little higher than the component's own 2 m, so that it
     // looks down on the car rather than at the road behind it.
     object.addComponent<gameplay::CarCamera>().height = kTopViewHeight;
+    object.addComponent<menus::VX_ImageEffects>();
 }
 
 void endlessRoad(engine::Scene& scene) {
@@ -108,6 +111,7 @@ engine::SceneBuild buildHighway(engine::Scene& scene, HighwayLook look) {
     co_yield 0.6f;
     traffic(scene);
     const RaceScreens screens = buildRaceScreens();
+    buildPauseScreens(*screens.results);
     gameplayController(scene, screens, look.lighting);
     buildRaceControls();
     addAdObjects();

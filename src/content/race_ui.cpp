@@ -4,12 +4,12 @@
 #include <functional>
 #include <string>
 
+#include "content/ui_kit.h"
 #include "gameplay/run/ui_dashboard_display.h"
 #include "gameplay/run/vx_gameplay_handler.h"
 #include "gameplay/run/vx_scoreboard.h"
 #include "leaderboard/leaderboard_counter.h"
 #include "menus/motion/vx_button_slide_animation.h"
-#include "menus/motion/vx_button_sound.h"
 #include "menus/motion/vx_count_animation.h"
 #include "platform/engine/input.h"
 #include "platform/engine/ui.h"
@@ -22,36 +22,12 @@ namespace {
 using engine::TextAlign;
 using glm::vec2;
 using glm::vec4;
-
-const vec4 kPanel(0.04f, 0.05f, 0.07f, 0.62f);
-const vec4 kWhite(1.0f, 1.0f, 1.0f, 1.0f);
-const vec4 kSoft(0.75f, 0.8f, 0.86f, 1.0f);
-const vec4 kGold(1.0f, 0.8f, 0.25f, 1.0f);
-
-engine::Text& text(engine::SceneObject& parent, const std::string& name, const std::string& value,
-                   float size, TextAlign align, vec4 colour, bool bold = false) {
-    engine::Text& t = engine::createText(parent, name, value, size);
-    t.alignment = align;
-    t.colour = colour;
-    t.bold = bold;
-    t.raycastTarget = false;
-    return t;
-}
-
-engine::RectTransform& rectOf(engine::Component& c) {
-    return *c.getComponent<engine::RectTransform>();
-}
-
-// A dark panel anchored at a point of the screen.
-engine::Image& panel(engine::SceneObject& parent, const std::string& name, vec2 anchor, vec2 size,
-                     vec2 offset) {
-    engine::Image& image = engine::createImage(parent, name, kPanel);
-    image.raycastTarget = false;
-    auto& rect = rectOf(image);
-    rect.anchorAt(anchor, size);
-    rect.anchoredPosition = offset;
-    return image;
-}
+using ui::kGold;
+using ui::kSoft;
+using ui::kWhite;
+using ui::panel;
+using ui::rectOf;
+using ui::text;
 
 // A caption over a number, filling the panel.
 engine::Text& readout(engine::Image& box, const std::string& name, const std::string& caption,
@@ -153,13 +129,8 @@ engine::Text& lineNumber(engine::SceneObject& line, const std::string& name, boo
 
 engine::Button& boardButton(engine::SceneObject& board, const std::string& label, float x,
                             std::function<void()> action) {
-    engine::Button& button = engine::createButton(board, label + " Button", label);
-    auto& rect = rectOf(button);
-    rect.sizeDelta = {190.0f, 52.0f};
-    rect.anchoredPosition = {x, -215.0f};
-    if (auto* caption = button.sceneObject().transform().find("Text"))
-        caption->sceneObject().getComponent<engine::Text>()->fontSize = 22.0f;
-    button.sceneObject().addComponent<menus::VX_ButtonSound>();
+    engine::Button& button =
+        ui::button(board, label + " Button", label, {190.0f, 52.0f}, {x, -215.0f});
     button.onClick.subscribe(std::move(action));
     return button;
 }

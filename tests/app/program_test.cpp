@@ -100,6 +100,30 @@ TEST_F(Program, AnOffscreenWindowFrameShowsSkyRoadAndTheCarInItsPaint) {
     EXPECT_NE(run.output.find("draw calls"), std::string::npos) << run.output;
 }
 
+TEST_F(Program, AnOffscreenShowroomFrameShowsTheMenuBesideTheCarOnItsStage) {
+    const auto shot = temp / "showroom.png";
+    const Outcome run = runProgram("SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1",
+                                   "--frames 60 --screenshot " + shot.string() + " " + prefs());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const engine::PixelImage image = render_test::readPng(shot);
+    ASSERT_FALSE(image.empty());
+    auto share = [&](int x0, int y0, int x1, int y1, auto&& test) {
+        int n = 0, all = 0;
+        for (int y = y0 * image.height / 100; y < y1 * image.height / 100; ++y) {
+            for (int x = x0 * image.width / 100; x < x1 * image.width / 100; ++x, ++all)
+                n += test(image.pixel(x, y));
+        }
+        return static_cast<float>(n) / static_cast<float>(all);
+    };
+    const auto orange = [](glm::vec4 p) { return p.r > 0.9f && p.g > 0.45f && p.g < 0.65f; };
+    EXPECT_GT(share(6, 42, 27, 47, orange), 0.8f) << "the PLAY button on the left";
+    const auto paint = [](glm::vec4 p) { return p.r > 0.55f && p.g < 0.35f && p.b < 0.3f; };
+    EXPECT_GT(share(48, 30, 88, 65, paint), 0.08f) << "the red car on the right";
+    EXPECT_LT(share(48, 30, 88, 65, orange), 0.05f) << "no menu over the car";
+    const auto dark = [](glm::vec4 p) { return p.r < 0.25f && p.g < 0.25f && p.b < 0.3f; };
+    EXPECT_GT(share(40, 10, 75, 25, dark), 0.9f) << "a dark hall behind the stage";
+}
+
 TEST_F(Program, ABrokenSettingsRecordStopsTheStartWithItsExitCode) {
     const Outcome run =
         runProgram("CORVANE_ASSETS=" + temp.path().string(), "--headless " + prefs());

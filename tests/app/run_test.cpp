@@ -1,12 +1,11 @@
-// Whole flows: the start screen into the highway, the autopilot's run to its
-// results and money, the board's buttons.
+// Whole flows: the autopilot's run to its results and money, the board's
+// buttons.
 
 #include <gtest/gtest.h>
 
 #include "app/autopilot_run.h"
 #include "app_fixture.h"
 #include "content/content.h"
-#include "content/start_screen.h"
 #include "platform/engine/ui.h"
 #include "saved_state/keys.h"
 
@@ -15,28 +14,6 @@ namespace {
 
 int number(const std::string& text) {
     return std::stoi(text);
-}
-
-TEST_F(GameFixture, EnterOnTheStartScreenLoadsTheHighwayInTheBackground) {
-    engine.loadSceneNow(content::kMainMenuScene);
-    step();
-    auto* bar = engine.activeScene().find("Loading Bar", true)->getComponent<engine::Slider>();
-    EXPECT_FALSE(bar->sceneObject().activeSelf());
-    input().simulateKey(engine::Key::Return, true);
-    step();
-    input().simulateKey(engine::Key::Return, false);
-    bool sawProgress = false;
-    ASSERT_TRUE(runner.runUntil(
-        [&] {
-            if (engine.activeScene().buildIndex() == content::kHighwayDayScene)
-                return true;
-            sawProgress |=
-                bar->sceneObject().activeSelf() && bar->value() > 0.0f && bar->value() < 1.0f;
-            return false;
-        },
-        200));
-    EXPECT_TRUE(sawProgress) << "the bar filled while the highway was built";
-    EXPECT_NE(gameplay::VX_GamePlayHandler::Instance(), nullptr);
 }
 
 TEST_F(GameFixture, AutopilotRunEndsWithTheBoardAndCreditsItsMoney) {

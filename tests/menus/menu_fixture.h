@@ -5,9 +5,12 @@
 #include <string>
 
 #include "app/game_start.h"
+#include "content/content.h"
 #include "gameplay/settings/catalog_choices.h"
 #include "gameplay/settings/vx_player_cars.h"
+#include "menus/showroom/vx_main_menu_handler.h"
 #include "platform/engine/input.h"
+#include "platform/engine/ui.h"
 #include "platform/vehicle.h"
 #include "saved_state/saved_game.h"
 #include "support/engine_fixture.h"
@@ -28,6 +31,34 @@ class MenuFixture : public testing_support::EngineFixture {
         return *gameplay::VX_PlayerCars::Instance().cars.at(index).playerCar.get();
     }
     std::string carName(int index) { return gameplay::carObjectName(index); }
+
+    // Loads the menu scene and runs its first frame.
+    menus::VX_MainMenuHandler& openMenu() {
+        engine.loadSceneNow(content::kMainMenuScene);
+        step();
+        return *menus::VX_MainMenuHandler::Instance();
+    }
+    // An object of the menu by name, shown or hidden.
+    engine::SceneObject& object(const std::string& name) {
+        engine::SceneObject* found = engine.activeScene().find(name, true);
+        if (!found)
+            ADD_FAILURE() << "no object " << name;
+        return *found;
+    }
+    // Clicks the button of that name, as the UI does.
+    void press(const std::string& name) {
+        auto* button = object(name).getComponent<engine::Button>();
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->isInteractable()) << name << " is not shown";
+        button->onClick.raise();
+        step();
+    }
+    void tap(engine::Key key) {
+        engine::input().simulateKey(key, true);
+        step();
+        engine::input().simulateKey(key, false);
+        step();
+    }
 };
 
 }  // namespace menus_test

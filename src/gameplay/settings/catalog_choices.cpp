@@ -19,6 +19,13 @@ saved_state::Colour bodyColour(const saved_state::CarSave& car) {
     return car.bodyColour(VX_CorvaneProperties::Instance()._defaultBodyColor);
 }
 
+const Wheels* wheelEntry(int wheelIndex) {
+    const auto& wheels = VX_Wheels::Instance().wheels;
+    if (wheelIndex < 0 || wheelIndex >= static_cast<int>(wheels.size()))
+        return nullptr;
+    return &wheels[static_cast<std::size_t>(wheelIndex)];
+}
+
 std::string carObjectName(int carIndex) {
     return VX_PlayerCars::Instance().cars.at(static_cast<std::size_t>(carIndex)).playerCar.name() +
            "(Clone)";

@@ -14,12 +14,17 @@ class SavedGame;
 
 namespace gameplay {
 
+struct Wheels;
+
 // Index into VX_PlayerCars::Instance().cars.
 int selectedPlayerCarIndex(const saved_state::SavedGame& saved);
 // Index into VX_Wheels::Instance().wheels.
 int selectedWheelIndex(const saved_state::CarSave& car);
 // The stored paint, or the settings' default body colour.
 saved_state::Colour bodyColour(const saved_state::CarSave& car);
+
+// Wheel catalog entry `wheelIndex`, or null outside the catalog.
+const Wheels* wheelEntry(int wheelIndex);
 
 // The name of a live copy of catalog car `carIndex` (showroom or race), which
 // its per-car keys are named after.

@@ -34,13 +34,6 @@ std::vector<engine::SceneObject*> meshParts(engine::SceneObject& root) {
     return parts;
 }
 
-const gameplay::Wheels* wheelEntry(int index) {
-    const auto& wheels = gameplay::VX_Wheels::Instance().wheels;
-    if (index < 0 || index >= static_cast<int>(wheels.size()))
-        return nullptr;
-    return &wheels[static_cast<std::size_t>(index)];
-}
-
 }  // namespace
 
 void VX_ModApplier::setSpeedLevel(int level) {
@@ -73,7 +66,7 @@ void VX_ModApplier::awake() {
     }
     const saved_state::CarSave saved = saved_state::SavedGame::current().car(sceneObject().name());
     wheelIndex = gameplay::selectedWheelIndex(saved);
-    const gameplay::Wheels* wheel = wheelEntry(wheelIndex);
+    const gameplay::Wheels* wheel = gameplay::wheelEntry(wheelIndex);
     selectedWheel = wheel ? wheel->wheel.get() : nullptr;
     speedLevel_ = saved.level(Upgrade::Speed);
     handlingLevel_ = saved.level(Upgrade::Handling);

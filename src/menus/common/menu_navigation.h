@@ -1,0 +1,63 @@
+#pragma once
+// Keyboard and gamepad control of a menu: arrows, the d-pad or the left
+// stick move the focus to the nearest widget in that direction (Enter or A
+// then presses it, through the UI); Escape, Backspace or B goes back: an
+// open dialog closes, else the first back route whose panel is shown runs.
+// While a dialog is open the focus stays inside it. A panel or dialog counts
+// for the back key only once it has been up for a frame, so the key that
+// opened it does not close it again.
+
+#include <functional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/engine.h"
+
+namespace engine {
+class Selectable;
+}
+
+namespace menus {
+
+class MenuNavigation : public engine::Behaviour<MenuNavigation> {
+  public:
+    static constexpr float kStickThreshold = 0.6f;
+    static constexpr float kRepeatSeconds = 0.28f;
+
+    struct BackRoute {
+        engine::Ref<engine::SceneObject> whenShown;
+        std::function<void()> back;
+    };
+
+    // Dialogs over the panels, topmost first.
+    std::vector<engine::Ref<engine::SceneObject>> dialogs;
+    std::vector<BackRoute> backRoutes;
+    // Screens with keys of their own (a results board): while one is up this
+    // navigation does nothing.
+    std::vector<engine::Ref<engine::SceneObject>> standDownWhenShown;
+    // And while this says so (a screen that takes typed keys).
+    std::function<bool()> standDownWhile;
+    // Off where Escape already has a job (it pauses a race while held).
+    bool escapeGoesBack = true;
+
+    // `direction` in screen terms: x to the right, y down.
+    void move(glm::vec2 direction);
+    void back();
+    // The widgets the focus can reach now.
+    std::vector<engine::Selectable*> reachable() const;
+
+    void update() override;
+    void lateUpdate() override;
+
+  private:
+    engine::SceneObject* openDialog() const;
+    void focusFirst(const std::vector<engine::Selectable*>& widgets);
+    bool wasShown(const engine::SceneObject* object) const;
+    std::vector<const engine::SceneObject*> shownLastFrame_;
+
+    float repeatLeft_ = 0.0f;
+    bool keysInUse_ = false;
+};
+
+}  // namespace menus
