@@ -8,12 +8,14 @@
 #include "ads/ad_banner.h"
 #include "ads/interstitial.h"
 #include "gameplay/run/game_over_services.h"
+#include "menus/roles/menu_roles.h"
 #include "platform/engine/component.h"
 
 namespace adverts {
 
 class AdsController final : public engine::Behaviour<AdsController>,
-                            public gameplay::InterstitialAds {
+                            public gameplay::InterstitialAds,
+                            public menus::BannerAds {
   public:
     engine::Ref<Interstitial> inter;
     engine::Ref<AdBanner> banner;
@@ -22,8 +24,8 @@ class AdsController final : public engine::Behaviour<AdsController>,
 
     void start() override;
 
-    void ShowAdBanner();
-    void HideAdBanner();
+    void ShowAdBanner() override;
+    void HideAdBanner() override;
     void showAdInter() override;
     void ShowVideoAd();
     void ShowPartnerAd() {}

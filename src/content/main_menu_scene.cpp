@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "ads/ad_identifiers.h"
 #include "content/ad_scene_parts.h"
 #include "content/options_panel.h"
 #include "content/palette.h"
@@ -42,11 +43,21 @@ using glm::vec4;
 using menus::VX_MainMenuHandler;
 using ui::rectOf;
 
-// Where whoever publishes the game points its store page and video ads.
+// Where whoever publishes the game points its store page.
 constexpr const char* kStorePageLink = "https://corvane.example/more-games";
-constexpr const char* kVideoAdGameId = "corvane-menu";
 
 using Action = std::function<void(VX_MainMenuHandler&)>;
+
+// The first object of that name below `root`, depth first.
+engine::Transform* findBelow(engine::SceneObject& root, std::string_view name) {
+    for (const auto& child : root.children()) {
+        if (child->name() == name)
+            return &child->transform();
+        if (engine::Transform* found = findBelow(*child, name))
+            return found;
+    }
+    return nullptr;
+}
 
 // Runs `action` on the scene's menu handler when the button is clicked.
 void onClick(engine::Button& button, VX_MainMenuHandler& handler, Action action) {
@@ -676,6 +687,21 @@ void navigation(engine::SceneObject& root, VX_MainMenuHandler& menu, const Panel
                                            action(*m);
                                    }});
     };
+    for (const char* name : {"Insufficient Close", "Info Watch", "Fail Close", "Success Close",
+                             "PLAY Button", "Select Car", "Buy Button", "ONE WAY Mode",
+                             "PAINT Tab Button", "Sound Toggle", "Credits Back", "Watch Video"}) {
+        if (engine::Transform* found = findBelow(root, name))
+            keys.preferred.push_back(found->sceneObject().getComponent<engine::Selectable>());
+    }
+    // The first highway of the list.
+    if (engine::Transform* scenes = findBelow(root, "Scene Box")) {
+        for (const auto& child : scenes->sceneObject().children()) {
+            if (auto* button = child->getComponent<engine::Button>()) {
+                keys.preferred.push_back(button);
+                break;
+            }
+        }
+    }
     route(p.scenes, [](VX_MainMenuHandler& h) { h.EnableMenu(h.modsSelectionMenu.get()); });
     route(p.modes, openShowroom);
     route(p.garage, openShowroom);
@@ -720,7 +746,7 @@ void buildMainMenu(engine::Scene& scene) {
     auto& menu = controller.addComponent<VX_MainMenuHandler>();
     menu.carSpawnLocation = &spawn;
     menu.storePageLink = kStorePageLink;
-    menu.videoAdGameId = kVideoAdGameId;
+    menu.videoAdGameId = adverts::AdIdentifiers::Instance().videoAdGameId;
     auto& garage = controller.addComponent<menus::VX_ModHandler>();
 
     Panels p;

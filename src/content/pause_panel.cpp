@@ -28,11 +28,6 @@ void buildPauseScreens(engine::Canvas& results) {
     engine::SceneObject& root = canvas.sceneObject();
     auto& pause = root.addComponent<menus::VX_OptionsHandler>();
 
-    engine::Button& pauseButton = ui::button(root, "Pause Button", "II", {64.0f, 56.0f}, {});
-    rectOf(pauseButton).anchorAt({1.0f, 1.0f}, {64.0f, 56.0f});
-    rectOf(pauseButton).anchoredPosition = {-24.0f, -100.0f};
-    onClick(pauseButton, pause, [](menus::VX_OptionsHandler& p) { p.ResumeGame(0); });
-
     engine::Image& dim = engine::createImage(root, "Paused Menu", {0.0f, 0.0f, 0.0f, 0.5f});
     rectOf(dim).stretch();
     engine::SceneObject& menu = dim.sceneObject();

@@ -1,8 +1,9 @@
 #pragma once
-// A highway scene's pause screens: the pause button, the pause panel (resume,
-// restart, options, camera, menu), the options panel and the place of the
-// stereo view's dialog. Keys: Escape or the gamepad's Start pauses; on the
-// panels arrows move the focus, Enter presses, Backspace or B goes back.
+// A highway scene's pause screens: the pause panel (resume, restart, options,
+// camera, menu), the options panel and the place of the stereo view's dialog.
+// Escape, or the race controls' PAUSE button and the gamepad's Start, pause;
+// on the panels arrows move the focus, Enter presses, Backspace or B goes
+// back.
 
 namespace engine {
 class Canvas;

@@ -104,16 +104,17 @@ TEST_F(MenuToRace, BuyUpgradePaintSelectRaceAndComeBackWithTheMoneyShown) {
 TEST_F(MenuToRace, KeyboardAndGamepadAloneReachTheRace) {
     menus::VX_MainMenuHandler& menu = openMenu();
     tap(engine::Key::DownArrow);
-    EXPECT_EQ(focused(), "PLAY Button") << "the first key shows the focus at the top";
+    EXPECT_EQ(focused(), "PLAY Button") << "the first key shows the focus on PLAY";
     tap(engine::Key::Return);
     ASSERT_TRUE(menu.carSelectionMenu->activeSelf());
-    EXPECT_EQ(focused(), "Previous Car") << "the focus follows into the new panel";
-    tap(engine::Key::DownArrow);
-    EXPECT_EQ(focused(), "Back Button");
+    EXPECT_EQ(focused(), "Select Car") << "the focus follows into the new panel";
     tap(engine::Key::RightArrow);
+    EXPECT_EQ(focused(), "Garage Button");
+    tap(engine::Key::LeftArrow);
     EXPECT_EQ(focused(), "Select Car");
     padPress(engine::GamepadButton::A);
     ASSERT_TRUE(menu.modsSelectionMenu->activeSelf());
+    EXPECT_EQ(focused(), "ONE WAY Mode");
     padPress(engine::GamepadButton::DpadDown);
     EXPECT_EQ(focused(), "TWO WAY Mode");
     padPress(engine::GamepadButton::A);
@@ -122,6 +123,9 @@ TEST_F(MenuToRace, KeyboardAndGamepadAloneReachTheRace) {
 
     tap(engine::Key::Escape);
     EXPECT_TRUE(menu.modsSelectionMenu->activeSelf()) << "back goes one panel up";
+    padPress(engine::GamepadButton::B);
+    EXPECT_TRUE(menu.carSelectionMenu->activeSelf());
+    padPress(engine::GamepadButton::A);
     padPress(engine::GamepadButton::A);
     ASSERT_TRUE(menu.sceneSelectionMenu->activeSelf());
     EXPECT_EQ(focused(), "Highway Day Scene");

@@ -42,6 +42,8 @@ class PauseAndOptions : public MenuFixture {
         step();
         pause = engine.findObjectOfType<VX_OptionsHandler>();
         ASSERT_NE(pause, nullptr);
+        // The scene's own facade makes way for one that counts.
+        engine.destroyImmediate(*engine.findObject("AdsController"));
         services = &make("Services").addComponent<CountingServices>();
     }
     bool paused() const { return VX_GamePlayHandler::Instance()->paused; }

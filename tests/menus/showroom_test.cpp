@@ -7,6 +7,7 @@
 
 #include "menu_fixture.h"
 #include "menus/roles/menu_roles.h"
+#include "platform/ads.h"
 #include "platform/engine/audio.h"
 
 namespace menus_test {
@@ -22,22 +23,6 @@ class CountingBanner : public engine::Behaviour<CountingBanner>, public menus::B
     int shown = 0, hidden = 0;
     void ShowAdBanner() override { ++shown; }
     void HideAdBanner() override { ++hidden; }
-};
-
-// Stands in for the video-ad service: ready or not, and ends every video
-// with `result`.
-class ScriptedVideo : public engine::Behaviour<ScriptedVideo>, public menus::VideoAdService {
-  public:
-    bool ready = true;
-    menus::VideoResult result = menus::VideoResult::Finished;
-    std::string gameId;
-    void Initialize(const std::string& id) override { gameId = id; }
-    bool IsReady(const std::string& placement) override {
-        return ready && placement == "rewardedVideo";
-    }
-    void Show(const std::string&, std::function<void(menus::VideoResult)> done) override {
-        done(result);
-    }
 };
 
 TEST_F(Showroom, BrowsingWrapsAroundWithOneCarAndWithSeveral) {
@@ -134,6 +119,8 @@ TEST_F(Showroom, APurchaseKilledBeforeItsEndKeepsNeitherTheMoneyNorTheCar) {
 
 TEST_F(Showroom, PanelsOpenOneAtATimeAndASecondPressClosesIt) {
     VX_MainMenuHandler& menu = openMenu();
+    // The scene's own facade makes way for one that counts.
+    engine.destroyImmediate(*engine.findObject("AdsController"));
     auto& banner = make("Ads").addComponent<CountingBanner>();
     menu.EnableMenu(menu.creditsMenu.get());
     EXPECT_TRUE(menu.creditsMenu->activeSelf());
@@ -182,37 +169,34 @@ TEST_F(Showroom, TheSoundSwitchIsStoredAndApplied) {
 TEST_F(Showroom, TheVideoOfferPaysOnlyForAFinishedVideo) {
     VX_MainMenuHandler& menu = openMenu();
     saved().setCurrency(500);
+    ads::AdSettings off;
+    off.enabled = false;
+    ads::network().configure(off);
     menu.showRewardedInfoDialog(menu.InsuffDialog.get());
+    EXPECT_TRUE(menu.rewardedInfoDial->activeSelf());
+    EXPECT_FALSE(menu.InsuffDialog->activeSelf());
     menu.watchRewardedvideo();
-    EXPECT_TRUE(menu.rewardedFailDialog->activeSelf()) << "no service: nothing to watch";
-    EXPECT_EQ(saved().currency(), 500);
-
-    auto& video = make("Video Ads").addComponent<ScriptedVideo>();
-    struct Case {
-        bool ready;
-        menus::VideoResult result;
-        int money;
-        const char* line;
-    };
-    for (const Case c :
-         {Case{false, menus::VideoResult::Finished, 500, nullptr},
-          Case{true, menus::VideoResult::Skipped, 500, "Ad Skipped"},
-          Case{true, menus::VideoResult::Failed, 500, "Ad failed"},
-          Case{true, menus::VideoResult::Finished, 1500, "Ad Finished. Rewarding player..."}}) {
-        menu.rewardedFailDialog->setActive(false);
-        video.ready = c.ready;
-        video.result = c.result;
-        menu.showRewardedInfoDialog(nullptr);
-        menu.watchRewardedvideo();
-        EXPECT_FALSE(menu.rewardedInfoDial->activeSelf());
-        EXPECT_EQ(menu.rewardedFailDialog->activeSelf(), !c.ready);
-        EXPECT_EQ(saved().currency(), c.money);
-        if (c.line) {
-            EXPECT_TRUE(logs.contains(c.line)) << c.line;
-        }
+    EXPECT_FALSE(menu.rewardedInfoDial->activeSelf());
+    EXPECT_TRUE(menu.rewardedFailDialog->activeSelf()) << "no video: it says so";
+    for (const auto& [result, line] : {std::pair{ads::ShowResult::Skipped, "Ad Skipped"},
+                                       std::pair{ads::ShowResult::Failed, "Ad failed"}}) {
+        menu.VideoResultHandler(result);
+        EXPECT_TRUE(logs.contains(line));
     }
-    EXPECT_EQ(video.gameId, menu.videoAdGameId);
+    EXPECT_EQ(saved().currency(), 500) << "nothing for a video not watched to its end";
+    EXPECT_FALSE(menu.rewardedSuccessDial->activeSelf());
+
+    menu.rewardedFailDialog->setActive(false);
+    ads::network().configure(ads::AdSettings{});
+    ads::VideoAdService& service = ads::VideoAdService::instance();
+    service.initialize(menu.videoAdGameId);
+    ASSERT_TRUE(runner.runUntil([&] { return service.isReady("rewardedVideo"); }, 600));
+    menu.watchRewardedvideo();
+    ASSERT_TRUE(runner.runUntil([&] { return saved().currency() != 500; }, 6000));
+    EXPECT_EQ(saved().currency(), 1500);
+    EXPECT_TRUE(logs.contains("Ad Finished. Rewarding player..."));
     EXPECT_TRUE(menu.rewardedSuccessDial->activeSelf());
+    EXPECT_FALSE(menu.rewardedFailDialog->activeSelf());
     step();
     EXPECT_EQ(menu.currency->text, "1500$");
 }

@@ -77,6 +77,12 @@ std::vector<engine::Selectable*> MenuNavigation::reachable() const {
 }
 
 void MenuNavigation::focusFirst(const std::vector<engine::Selectable*>& widgets) {
+    for (const auto& choice : preferred) {
+        if (std::find(widgets.begin(), widgets.end(), choice.get()) != widgets.end()) {
+            engine::ui().select(choice.get());
+            return;
+        }
+    }
     // Top to bottom, then left to right.
     const auto first = std::min_element(widgets.begin(), widgets.end(), [](auto* a, auto* b) {
         const glm::vec2 pa = centre(*a), pb = centre(*b);

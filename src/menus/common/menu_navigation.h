@@ -38,6 +38,9 @@ class MenuNavigation : public engine::Behaviour<MenuNavigation> {
     std::vector<engine::Ref<engine::SceneObject>> standDownWhenShown;
     // And while this says so (a screen that takes typed keys).
     std::function<bool()> standDownWhile;
+    // Where the focus goes first when a panel or dialog opens: the first of
+    // these that can be reached, else the top-left widget.
+    std::vector<engine::Ref<engine::Selectable>> preferred;
     // Off where Escape already has a job (it pauses a race while held).
     bool escapeGoesBack = true;
 

@@ -5,11 +5,12 @@
 // interstitial and the banner, and in the stereo view brings up the flat
 // canvas; resuming undoes them.
 
+#include "gameplay/common/pause_entry.h"
 #include "platform/engine.h"
 
 namespace menus {
 
-class VX_OptionsHandler : public engine::Behaviour<VX_OptionsHandler> {
+class VX_OptionsHandler : public engine::Behaviour<VX_OptionsHandler, gameplay::PauseEntry> {
   public:
     static constexpr float kPausedMusicVolume = 0.1f;
     static constexpr float kMusicVolume = 0.35f;
@@ -19,7 +20,7 @@ class VX_OptionsHandler : public engine::Behaviour<VX_OptionsHandler> {
     engine::Ref<engine::SceneObject> optionsMenu;
 
     // 0 the pause entry (and the back key), 1 the resume entry.
-    void ResumeGame(int index);
+    void ResumeGame(int index) override;
     void RestartGame();
     void MainMenu();
     void OptionsMenu(bool open);

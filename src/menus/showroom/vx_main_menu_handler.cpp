@@ -1,13 +1,13 @@
 #include "menus/showroom/vx_main_menu_handler.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "gameplay/common/number_format.h"
 #include "gameplay/settings/catalog_choices.h"
 #include "gameplay/settings/vx_corvane_properties.h"
 #include "gameplay/settings/vx_player_cars.h"
 #include "menus/mods/vx_mod_applier.h"
+#include "menus/roles/menu_roles.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/ui.h"
@@ -251,36 +251,31 @@ void VX_MainMenuHandler::showRewardedInfoDialog(engine::SceneObject* prevDialog)
 
 void VX_MainMenuHandler::watchRewardedvideo() {
     setActive(rewardedInfoDial, false);
-    auto* service = engine::runtime().findObjectOfType<VideoAdService>();
-    if (!service) {
-        setActive(rewardedFailDialog, true);
-        return;
-    }
-    service->Initialize(videoAdGameId);
-    if (!service->IsReady(kVideoPlacement)) {
-        setActive(rewardedFailDialog, true);
-        return;
-    }
-    service->Show(kVideoPlacement, [self = engine::Ref<VX_MainMenuHandler>(this)](VideoResult r) {
+    ads::VideoAdService& service = ads::VideoAdService::instance();
+    service.initialize(videoAdGameId);
+    ads::ShowOptions options;
+    options.resultCallback = [self = engine::Ref<VX_MainMenuHandler>(this)](ads::ShowResult r) {
         if (self)
             self->VideoResultHandler(r);
-    });
+    };
+    if (service.isReady(kVideoPlacement))
+        service.show(kVideoPlacement, std::move(options));
+    else
+        setActive(rewardedFailDialog, true);
 }
 
-void VX_MainMenuHandler::VideoResultHandler(VideoResult result) {
+void VX_MainMenuHandler::VideoResultHandler(ads::ShowResult result) {
     switch (result) {
-        case VideoResult::Finished: {
+        case ads::ShowResult::Finished: {
             engine::log("Ad Finished. Rewarding player...");
             setActive(rewardedSuccessDial, true);
-            saved_state::SavedGame game = saved();
-            const long long money = static_cast<long long>(game.currency()) + kVideoReward;
-            game.setCurrency(static_cast<int>(std::min<long long>(money, INT_MAX)));
+            saved().addCurrency(kVideoReward);
             break;
         }
-        case VideoResult::Skipped:
+        case ads::ShowResult::Skipped:
             engine::log("Ad Skipped");
             break;
-        case VideoResult::Failed:
+        case ads::ShowResult::Failed:
             engine::log("Ad failed");
             break;
     }

@@ -2,14 +2,15 @@
 // The main menu's controller: the showroom's display copies of every catalog
 // car, browsing, buying and selecting them, the menu's panels, the mode and
 // scene choice with the background load behind the loading screen, the money
-// and best-score labels, the sound switch, the rewarded-video offer, the
-// store-page link and quit. One in the menu scene.
+// and best-score labels, the sound switch, the rewarded video of the
+// video-ad service for 1000 money, the store-page link and quit. One in the
+// menu scene.
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "menus/roles/menu_roles.h"
+#include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
 
@@ -82,7 +83,7 @@ class VX_MainMenuHandler : public engine::Behaviour<VX_MainMenuHandler> {
     void btnSoundClick();
     void checksound();
     void watchRewardedvideo();
-    void VideoResultHandler(VideoResult result);
+    void VideoResultHandler(ads::ShowResult result);
     void showRewardedInfoDialog(engine::SceneObject* prevDialog);
     void dismissDialog(engine::SceneObject* dialog);
 
