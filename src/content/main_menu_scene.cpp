@@ -222,7 +222,7 @@ void openShowroom(VX_MainMenuHandler& menu) {
 
 void topBar(engine::SceneObject& root, VX_MainMenuHandler& menu) {
     engine::Image& money =
-        ui::panel(root, "Money Panel", {1.0f, 1.0f}, {230.0f, 54.0f}, {-20.0f, -16.0f});
+        ui::panel(root, "Money Panel", {0.0f, 1.0f}, {230.0f, 54.0f}, {266.0f, -16.0f});
     engine::Text& moneyText = ui::text(money.sceneObject(), "Money", "0$", 28.0f,
                                        TextAlign::MiddleRight, ui::kGold, true);
     rectOf(moneyText).stretch();
@@ -271,7 +271,8 @@ void mainPanel(engine::SceneObject& root, VX_MainMenuHandler& menu, Panels& p) {
         {"COINS", [](VX_MainMenuHandler& m) { m.EnableMenu(m.coinsMenu.get()); }},
         {"LEADERBOARD",
          [](VX_MainMenuHandler&) {
-             if (auto* board = engine::runtime().findObjectOfType<leaderboard::LeaderBoardCounter>())
+             if (auto* board =
+                     engine::runtime().findObjectOfType<leaderboard::LeaderBoardCounter>())
                  board->ShowLeaderBoard();
          }},
         {"CREDITS", [](VX_MainMenuHandler& m) { m.EnableMenu(m.creditsMenu.get()); }},

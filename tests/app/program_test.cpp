@@ -116,7 +116,7 @@ TEST_F(Program, AnOffscreenShowroomFrameShowsTheMenuBesideTheCarOnItsStage) {
         return static_cast<float>(n) / static_cast<float>(all);
     };
     const auto orange = [](glm::vec4 p) { return p.r > 0.9f && p.g > 0.45f && p.g < 0.65f; };
-    EXPECT_GT(share(6, 42, 27, 47, orange), 0.8f) << "the PLAY button on the left";
+    EXPECT_GT(share(6, 38, 27, 43, orange), 0.8f) << "the PLAY button on the left";
     const auto paint = [](glm::vec4 p) { return p.r > 0.55f && p.g < 0.35f && p.b < 0.3f; };
     EXPECT_GT(share(48, 30, 88, 65, paint), 0.08f) << "the red car on the right";
     EXPECT_LT(share(48, 30, 88, 65, orange), 0.05f) << "no menu over the car";
