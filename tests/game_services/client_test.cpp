@@ -139,6 +139,25 @@ TEST_F(GameServicesClient, WithoutAServerEverythingFailsAndTheGameGoesOn) {
     EXPECT_TRUE(logs.contains("was not stored"));
 }
 
+TEST_F(GameServicesClient, SignsInOverHttpsWithTheCertificateItTrusts) {
+    const auto [cert, key] = testing_support::selfSignedCertificate(temp.path().string());
+    testing_support::LeaderboardServer server(testing_support::StoreKind::Sqlite, temp.path());
+    auto options = testing_support::LeaderboardServer::generousLimits();
+    options.certificateFile = cert;
+    options.privateKeyFile = key;
+    server.start(options);
+    ASSERT_EQ(server.url().rfind("https://", 0), 0u);
+
+    useServer(server.url());
+    EXPECT_EQ(signIn(), false) << "the certificate is not one the system trusts";
+    GameServicesPlatform::initializeInstance(ClientConfiguration::Builder()
+                                                 .withServer(server.url())
+                                                 .withTrustedCertificates(cert)
+                                                 .build());
+    EXPECT_EQ(signIn(), true);
+    EXPECT_EQ(report(77), true);
+}
+
 // A stand-in server: sign-in answers `signInStatus` (201 with a token, or a
 // failure); score reports fail with `failures` answers of `reportStatus`
 // before one is stored, each after `delay`. Counts every try.

@@ -114,14 +114,7 @@ TEST(Program, BadArgumentsAndAnUnreachableRedisAreReported) {
 
 TEST(Program, ServesHttpsWithTheGivenCertificate) {
     testing_support::TempDir temp;
-    const std::string cert = (temp / "cert.pem").string();
-    const std::string key = (temp / "key.pem").string();
-    ChildProcess openssl({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                          "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out", cert,
-                          "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-                          "subjectAltName=IP:127.0.0.1"});
-    ASSERT_EQ(openssl.wait(std::chrono::seconds(60)), 0);
-
+    const auto [cert, key] = testing_support::selfSignedCertificate(temp.path().string());
     RunningServer server =
         startServer({"--db", (temp / "board.sqlite").string(), "--cert", cert, "--key", key});
     ASSERT_NE(server.port, 0);

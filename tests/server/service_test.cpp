@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "server/redis_store.h"
 #include "service_fixture.h"
 
 namespace server_tests {
@@ -140,6 +141,32 @@ TEST_P(Service, AFloodFromOnePlayerOrOneAddressIsLimited) {
         EXPECT_EQ(client->Get("/v1/boards/hs/top")->status, 200);
     EXPECT_EQ(client->Get("/v1/boards/hs/top")->status, 429);
     EXPECT_EQ(client->Get("/health")->status, 200);
+}
+
+TEST(SharedRedis, ServersInFrontOfOneRedisServeTheSamePlayersAndBoards) {
+    if (!testing_support::RedisProcess::available())
+        GTEST_SKIP() << "redis-server is not installed (scripts/install-deps installs it)";
+    testing_support::TempDir temp;
+    testing_support::LeaderboardServer first(testing_support::StoreKind::Redis, temp.path());
+    first.start();
+    leaderboard_server::RedisStore store("127.0.0.1", first.redisPort());
+    leaderboard_server::LeaderboardService second(store, generousLimits());
+    const int secondPort = second.bind();
+    std::thread serving([&second] { second.run(); });
+
+    httplib::Client one("127.0.0.1", first.port());
+    httplib::Client two("127.0.0.1", secondPort);
+    const auto signedIn =
+        one.Post("/v1/signin", json{{"player", "Alice"}}.dump(), "application/json");
+    const std::string token = json::parse(signedIn->body).at("token");
+    const auto reported = two.Post("/v1/boards/hs/scores", {{"Authorization", "Bearer " + token}},
+                                   json{{"score", 640}}.dump(), "application/json");
+    EXPECT_EQ(reported->status, 200);
+    EXPECT_EQ(json::parse(one.Get("/v1/boards/hs/players/Alice")->body).at("best"), 640);
+    EXPECT_EQ(two.Post("/v1/signin", json{{"player", "Alice"}}.dump(), "application/json")->status,
+              409);
+    second.stop();
+    serving.join();
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, Service, ::testing::Values("SQLite", "Redis"), storeName);

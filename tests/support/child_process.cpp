@@ -88,6 +88,17 @@ std::optional<int> ChildProcess::wait(std::chrono::milliseconds timeout) {
     return std::nullopt;
 }
 
+Certificate selfSignedCertificate(const std::string& folder) {
+    Certificate made{folder + "/cert.pem", folder + "/key.pem"};
+    ChildProcess openssl({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                          "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", made.keyFile, "-out",
+                          made.certificateFile, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                          "subjectAltName=IP:127.0.0.1"});
+    if (openssl.wait(std::chrono::seconds(60)) != 0)
+        throw std::runtime_error("openssl could not make a certificate in " + folder);
+    return made;
+}
+
 int freeLoopbackPort() {
     const int probe = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};

@@ -33,6 +33,14 @@ class ChildProcess {
     std::string buffered_;
 };
 
+// A self-signed certificate for 127.0.0.1 and its key, as PEM files in
+// `folder` (made with the openssl program); throws if it cannot be made.
+struct Certificate {
+    std::string certificateFile;
+    std::string keyFile;
+};
+Certificate selfSignedCertificate(const std::string& folder);
+
 // A TCP port on 127.0.0.1 that nothing listened on a moment ago.
 int freeLoopbackPort();
 

@@ -37,6 +37,11 @@ void LeaderboardServer::start(leaderboard_server::ServiceOptions options) {
     serving_ = std::thread([service = service_.get()] { service->run(); });
 }
 
+std::string LeaderboardServer::url() const {
+    const bool tls = service_ && service_->tls();
+    return (tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
+}
+
 void LeaderboardServer::stop() {
     if (!service_)
         return;

@@ -27,7 +27,7 @@ class LeaderboardServer {
     void start(leaderboard_server::ServiceOptions options = generousLimits());
     void stop();
     int port() const { return port_; }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string url() const;
     leaderboard_server::ScoreStore& store() { return *store_; }
     // The private redis-server's port, 0 with the SQLite store.
     int redisPort() const { return redis_ ? redis_->port() : 0; }

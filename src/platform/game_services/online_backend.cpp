@@ -140,26 +140,30 @@ void OnlineBackend::signIn(const std::string& player, const std::string& token,
 void OnlineBackend::report(const std::string& board, const std::string& player,
                            const std::string& token, std::int64_t score,
                            std::function<void(bool)> done) {
-    auto run = [this, board, player, token, score]() -> bool {
+    // The reason a report failed, empty once stored.
+    auto run = [this, board, token, score]() -> std::string {
         const std::string path = "/v1/boards/" + board + "/scores";
         std::chrono::milliseconds delay = config_.firstRetryDelay;
         for (int attempt = 1;; ++attempt) {
             const Http::Answer answer = http_->post(path, {{"score", score}}, token);
             if (answer.status == 200)
-                return true;
+                return {};
             const bool again = (answer.status == 0 || retryable(answer.status)) &&
                                attempt < config_.reportAttempts && http_->client;
-            if (!again) {
-                engine::log("GameServices: the score of " + player +
-                            " was not stored: " + answer.problem);
-                return false;
-            }
+            if (!again)
+                return answer.problem;
             if (!worker_.pause(delay))
-                return false;
+                return "the game is closing";
             delay *= 2;
         }
     };
-    submit<bool>(run, std::move(done), false);
+    // Logged here, on the main thread, like every line of the game.
+    auto answered = [player, done = std::move(done)](const std::string& problem) {
+        if (!problem.empty())
+            engine::log("GameServices: the score of " + player + " was not stored: " + problem);
+        done(problem.empty());
+    };
+    submit<std::string>(run, std::move(answered), "the request was not sent");
 }
 
 void OnlineBackend::fetch(const std::string& board, const std::string& player, int count,
