@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
 #include <algorithm>
 #include <charconv>
 #include <iostream>
@@ -24,6 +25,7 @@ using nlohmann::json;
 
 constexpr std::size_t kMaxBody = 1024;
 constexpr int kMaxTopCount = 100;
+constexpr int kBacklog = 1024;
 
 void reply(httplib::Response& res, int status, const json& body) {
     res.status = status;
@@ -101,6 +103,10 @@ LeaderboardService::LeaderboardService(ScoreStore& store, ServiceOptions options
     http_->set_keep_alive_max_count(10000);
     // An idle connection holds a request thread, and a stop waits for it.
     http_->set_keep_alive_timeout(1);
+    http_->set_socket_options([this](socket_t socket) {
+        httplib::default_socket_options(socket);
+        listening_ = socket;
+    });
     http_->set_read_timeout(5, 0);
     http_->set_write_timeout(5, 0);
     addRoutes();
@@ -123,6 +129,9 @@ int LeaderboardService::bind() {
         throw std::runtime_error("cannot listen on " + options_.host + ":" +
                                  std::to_string(options_.port));
     }
+    // The library listens with a backlog of 5: clients connecting at once
+    // beyond that would wait a second for their connection to be retried.
+    ::listen(listening_, kBacklog);
     return port;
 }
 

@@ -63,6 +63,7 @@ class LeaderboardService {
     std::unique_ptr<httplib::Server> http_;
     RateLimiter perAddress_;
     RateLimiter perPlayer_;
+    int listening_ = -1;
 };
 
 }  // namespace leaderboard_server

@@ -162,6 +162,8 @@ void fillBoard(StoreKind kind, LeaderboardServer& server, const std::filesystem:
         for (int i = 0; i < kBoardPlayers; ++i)
             table.keepBest(kBoard, "Player" + std::to_string(i), (i * 7919LL) % 10000019);
         transaction.commit();
+        // A board that has been live for a while: its journal folded in.
+        db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
         return;
     }
     (void)server;
