@@ -1,7 +1,7 @@
 # The README's commands. Each one installs what is missing, configures and builds.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test bench fuzz deps build-dev build-release format
+.PHONY: play test bench fuzz deps build-dev build-release format install
 
 deps:
 	@scripts/install-deps
@@ -38,6 +38,10 @@ fuzz:
 		build/fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 			build/fuzz/corpus/$$t; \
 	done
+
+PREFIX ?= /usr/local
+install: build-release
+	cmake --install build/release --prefix $(PREFIX)
 
 format:
 	find src tests bench examples fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -12,35 +12,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/engine/engine.h"
 #include "platform/engine/render/render_error.h"
-#include "platform/engine/render/text_fonts.h"
-
-namespace engine {
-namespace {
-
-struct FontPaths {
-    std::filesystem::path regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    std::filesystem::path bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-};
-
-FontPaths& fontPaths() {
-    return service<FontPaths>();
-}
-
-}  // namespace
-
-std::filesystem::path TextFonts::regular() {
-    return fontPaths().regular;
-}
-std::filesystem::path TextFonts::bold() {
-    return fontPaths().bold;
-}
-void TextFonts::setFiles(std::filesystem::path regular, std::filesystem::path bold) {
-    fontPaths() = {std::move(regular), std::move(bold)};
-}
-
-}  // namespace engine
 
 namespace engine::detail {
 namespace {

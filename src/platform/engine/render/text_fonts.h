@@ -1,7 +1,8 @@
 #pragma once
-// The font files the overlay text is drawn with (DejaVu Sans and DejaVu Sans
-// Bold as installed by fonts-dejavu-core). Set before the renderer starts; a
-// missing or unreadable file stops the renderer with a RenderError naming it.
+// The font files the overlay text is drawn with: DejaVu Sans and DejaVu Sans
+// Bold, from the installed game's fonts folder or else as fontconfig finds
+// them. Set before the renderer starts; a missing or unreadable file stops the
+// renderer with a RenderError naming it.
 
 #include <filesystem>
 
