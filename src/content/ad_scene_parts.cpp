@@ -28,7 +28,7 @@ engine::Button& button(engine::SceneObject& parent, const char* name, const char
 
 // A panel with a message, hidden until the offer opens it.
 engine::SceneObject& dialog(engine::SceneObject& parent, const char* name, const char* message) {
-    engine::Image& panel = engine::createImage(parent, name, {0.06f, 0.08f, 0.12f, 0.94f});
+    engine::Image& panel = engine::createImage(parent, name, {0.1f, 0.13f, 0.2f, 1.0f});
     auto& rect = *panel.getComponent<engine::RectTransform>();
     rect.sizeDelta = {560.0f, 240.0f};
     engine::Text& text = engine::createText(panel.sceneObject(), "Message", message, 26.0f);
@@ -69,13 +69,13 @@ void addAdObjects() {
         ids.videoAdGameId;
 }
 
-void addRewardedOffer(engine::SceneObject& canvasRoot) {
+void addRewardedOffer(engine::SceneObject& canvasRoot, glm::vec2 at) {
     engine::SceneObject& holder = engine::createElement(canvasRoot, "Rewarded Offer").sceneObject();
     auto& offer = holder.addComponent<adverts::RewardedVideoOffer>();
     offer.rewardedAdUnitId = adverts::AdIdentifiers::Instance().rewardedVideo;
     const engine::Ref<adverts::RewardedVideoOffer> self(&offer);
 
-    engine::Button& open = button(holder, "Offer Button", "WATCH A VIDEO: +1000", {470.0f, 310.0f},
+    engine::Button& open = button(holder, "Offer Button", "WATCH A VIDEO: +1000", at,
                                   {300.0f, 48.0f}, {0.2f, 0.55f, 0.95f, 1.0f});
     onClick(open, self, [](adverts::RewardedVideoOffer& o) { o.showAdInfo(); });
 

@@ -3,6 +3,8 @@
 // interstitial objects (the first ones survive scene loads), the ads facade,
 // and the rewarded-video offer with its button and three dialogs.
 
+#include <glm/vec2.hpp>
+
 namespace engine {
 class SceneObject;
 }
@@ -11,8 +13,9 @@ namespace content {
 
 // Into the scene being built.
 void addAdObjects();
-// The offer's button at the top right of `canvasRoot` (a screen canvas) and
-// its dialogs over the canvas's middle.
-void addRewardedOffer(engine::SceneObject& canvasRoot);
+// The offer's button at `at` on `canvasRoot` (a screen canvas; by default its
+// top right corner) and its dialogs over the canvas's middle.
+inline constexpr glm::vec2 kOfferTopRight{470.0f, 310.0f};
+void addRewardedOffer(engine::SceneObject& canvasRoot, glm::vec2 at = kOfferTopRight);
 
 }  // namespace content

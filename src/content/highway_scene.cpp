@@ -21,6 +21,10 @@
 #include "platform/engine/ui.h"
 
 namespace content {
+namespace {
+// In the results board's free row between the money and its buttons.
+constexpr glm::vec2 kOfferOnTheBoard{0.0f, -140.0f};
+}  // namespace
 
 namespace {
 
@@ -117,7 +121,7 @@ engine::SceneBuild buildHighway(engine::Scene& scene, HighwayLook look) {
     addAdObjects();
     scene.createObject("LeaderBoard").addComponent<leaderboard::LeaderBoardCounter>();
     if (screens.results)
-        addRewardedOffer(screens.results->sceneObject());
+        addRewardedOffer(screens.results->sceneObject(), kOfferOnTheBoard);
 }
 
 engine::SceneBuild buildHighwayDay(engine::Scene& scene) {
