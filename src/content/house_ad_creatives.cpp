@@ -7,8 +7,8 @@
 
 #include "gameplay/common/number_format.h"
 #include "gameplay/settings/vx_player_cars.h"
-#include "platform/engine/render.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/render.h"
 #include "platform/engine/scene_object.h"
 
 namespace content {

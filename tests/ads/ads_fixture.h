@@ -3,8 +3,8 @@
 // each request, and helpers to press the full-screen ad's buttons.
 
 #include "platform/ads.h"
-#include "platform/engine/input.h"
 #include "platform/engine/host/screen.h"
+#include "platform/engine/input.h"
 #include "support/engine_fixture.h"
 
 namespace ads_test {

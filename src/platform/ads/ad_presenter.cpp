@@ -6,9 +6,9 @@
 #include <tuple>
 
 #include "platform/ads/tracking.h"
+#include "platform/engine/host/screen.h"
 #include "platform/engine/input.h"
 #include "platform/engine/overlay.h"
-#include "platform/engine/host/screen.h"
 
 namespace ads {
 namespace {

@@ -29,7 +29,8 @@ Bounds Bounds::transformed(const glm::mat4& m) const {
     const glm::vec3 c = glm::vec3(m * glm::vec4(center, 1.0f));
     glm::vec3 e{0.0f};
     for (int axis = 0; axis < 3; ++axis) {
-        for (int row = 0; row < 3; ++row) e[row] += std::abs(m[axis][row]) * extents[axis];
+        for (int row = 0; row < 3; ++row)
+            e[row] += std::abs(m[axis][row]) * extents[axis];
     }
     return {c, e};
 }
