@@ -1,7 +1,7 @@
 # The README's commands. Each one installs what is missing, configures and builds.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test bench fuzz deps build-dev build-release format install
+.PHONY: play test bench fuzz deps build-dev build-release format format-check install
 
 deps:
 	@scripts/install-deps
@@ -44,4 +44,8 @@ install: build-release
 	cmake --install build/release --prefix $(PREFIX)
 
 format:
-	find src tests bench examples fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+
+# Fails, naming each file and line, when a C++ file is not formatted.
+format-check:
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
