@@ -23,7 +23,10 @@ void registerContent() {
 
 void registerScenes(engine::Engine& engine) {
     engine.addScene(kMainMenuSceneName, buildMainMenu);
-    engine.addStagedScene("Highway Day", buildHighwayDay);
+    for (const HighwayLook* look : {&dayLook(), &nightLook(), &rainLook(), &snowLook()}) {
+        engine.addStagedScene(look->sceneName,
+                              [look](engine::Scene& scene) { return buildHighway(scene, *look); });
+    }
 }
 
 }  // namespace content

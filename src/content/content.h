@@ -10,6 +10,9 @@ namespace content {
 
 inline constexpr int kMainMenuScene = 0;
 inline constexpr int kHighwayDayScene = 1;
+inline constexpr int kHighwayNightScene = 2;
+inline constexpr int kHighwayRainScene = 3;
+inline constexpr int kHighwaySnowScene = 4;
 
 // Names the game's layers and registers every sound clip and template the
 // settings records and the run look up, in the running engine. The settings

@@ -9,7 +9,12 @@
 #include "content/race_controls.h"
 #include "content/race_ui.h"
 #include "content/road_pieces.h"
+#include "content/road_spray.h"
+#include "content/sky_anchor.h"
+#include "content/sun_shaft_programs.h"
 #include "content/traffic_cars.h"
+#include "effects/lights/vx_lens_flare.h"
+#include "effects/screen/sun_shafts.h"
 #include "gameplay/camera/car_camera.h"
 #include "gameplay/settings/game_layers.h"
 #include "gameplay/world/vx_road_pooling.h"
@@ -19,6 +24,7 @@
 #include "platform/engine/physics.h"
 #include "platform/engine/render.h"
 #include "platform/engine/ui.h"
+#include "platform/image_effects.h"
 
 namespace content {
 namespace {
@@ -32,27 +38,90 @@ namespace {
 constexpr int kRoadCopies = 3;
 constexpr float kTopViewHeight = 5.0f;
 
-void dayLook(engine::Scene& scene) {
-    engine::SceneObject& look = scene.createObject("Render Settings");
-    auto& settings = look.addComponent<engine::RenderSettings>();
-    settings.skyTop = {0.2f, 0.42f, 0.78f, 1.0f};
-    settings.skyHorizon = {0.74f, 0.82f, 0.9f, 1.0f};
-    settings.skyGround = {0.4f, 0.45f, 0.38f, 1.0f};
-    settings.ambientLight = {0.46f, 0.48f, 0.54f, 1.0f};
+void sceneLook(engine::Scene& scene, const HighwayLook& look, const RoadPieces& pieces) {
+    engine::SceneObject& object = scene.createObject("Render Settings");
+    auto& settings = object.addComponent<engine::RenderSettings>();
+    settings.skyTop = look.sky.top;
+    settings.skyHorizon = look.sky.horizon;
+    settings.skyGround = look.sky.ground;
+    settings.stars = look.sky.stars;
+    settings.ambientLight = look.sky.ambient;
     settings.fog = true;
-    settings.fogMode = engine::FogMode::ExponentialSquared;
-    settings.fogDensity = 0.0042f;
-    settings.fogColour = settings.skyHorizon;
-
-    engine::SceneObject& sun = scene.createObject("Sun");
-    sun.transform().setEulerAngles({42.0f, 20.0f, 0.0f});
-    auto& light = sun.addComponent<engine::Light>();
-    light.setType(engine::LightType::Directional);
-    light.setColour({1.0f, 0.96f, 0.88f, 1.0f});
-    light.setIntensity(1.0f);
+    settings.fogMode = look.sky.fogMode;
+    settings.fogDensity = look.sky.fogDensity;
+    settings.fogColour = look.sky.fogColour;
+    if (pieces.lightPools()) {
+        settings.lightmaps = {pieces.lightPools()};
+        settings.lightmapScale = lightPoolScale();
+    }
 }
 
-void raceCamera(engine::Scene& scene) {
+// The sun or the moon: the scene's directional light, a disc in the sky far
+// along its direction, and a flare that follows the disc's brightness.
+engine::Transform& sunOrMoon(engine::Scene& scene, const SunLook& look) {
+    engine::SceneObject& sun = scene.createObject("Sun");
+    sun.transform().setEulerAngles(look.euler);
+    auto& light = sun.addComponent<engine::Light>();
+    light.setType(engine::LightType::Directional);
+    light.setColour(look.colour);
+    light.setIntensity(look.intensity);
+    sun.addComponent<SkyAnchor>();
+    if (look.discSize > 0.0f) {
+        engine::SceneObject& disc = scene.createObject("Sun Disc", &sun.transform());
+        auto& glow = disc.addComponent<engine::Light>();
+        glow.setType(engine::LightType::Point);
+        glow.setColour(look.discColour);
+        glow.setRange(0.01f);  // a disc, lighting nothing
+        glow.setIntensity(2.0f);
+        glow.setGlowSize(look.discSize);
+        disc.addComponent<engine::LensFlare>().setColour(look.discColour * 0.6f);
+        disc.addComponent<effects::VX_LensFlare>();
+    }
+    return sun.transform();
+}
+
+void weather(engine::Scene& scene, Weather kind) {
+    if (kind == Weather::Clear)
+        return;
+    engine::SceneObject& object = scene.createObject(kind == Weather::Rain ? "Rain" : "Snow");
+    auto& particles = object.addComponent<engine::ParticleSystem>();
+    if (kind == Weather::Rain) {
+        particles.setCount(3600);
+        particles.shape = engine::ParticleShape::Streak;
+        particles.volumeSize = {34.0f, 16.0f, 46.0f};
+        particles.volumeOffset = {0.0f, 4.0f, 16.0f};
+        particles.velocity = {0.6f, -15.0f, 0.0f};
+        particles.size = 0.016f;
+        particles.length = 0.85f;
+        particles.colour = {0.62f, 0.66f, 0.74f, 0.42f};
+        object.addComponent<RoadSpray>();
+    } else {
+        particles.setCount(3200);
+        particles.shape = engine::ParticleShape::Flake;
+        particles.volumeSize = {38.0f, 16.0f, 50.0f};
+        particles.volumeOffset = {0.0f, 4.0f, 18.0f};
+        particles.velocity = {0.4f, -1.7f, 0.0f};
+        particles.size = 0.085f;
+        particles.sway = 0.45f;
+        particles.colour = {1.0f, 1.0f, 1.0f, 0.9f};
+    }
+}
+
+void screenEffects(engine::SceneObject& camera, const HighwayLook& look, engine::Transform& sun) {
+    camera.addComponent<engine::FlareLayer>();
+    auto& bloom = camera.addComponent<image_effects::Bloom>();
+    bloom.setEnabled(look.bloom);
+    // The options' switch turns this one on and off (from the stored choice).
+    if (auto* options = camera.getComponent<menus::VX_ImageEffects>())
+        options->bloom = &bloom;
+    auto& shafts = camera.addComponent<effects::SunShafts>();
+    assignSunShaftPrograms(shafts);
+    shafts.sunTransform = &sun;
+    shafts.sunColor = look.sun.discColour;
+    shafts.setEnabled(look.sun.shafts);
+}
+
+engine::SceneObject& raceCamera(engine::Scene& scene) {
     engine::SceneObject& object = scene.createObject("VX_CarCamera");
     auto& camera = object.addComponent<engine::Camera>();
     camera.setMain(true);
@@ -62,10 +131,10 @@ void raceCamera(engine::Scene& scene) {
     // looks down on the car rather than at the road behind it.
     object.addComponent<gameplay::CarCamera>().height = kTopViewHeight;
     object.addComponent<menus::VX_ImageEffects>();
+    return object;
 }
 
-void endlessRoad(engine::Scene& scene) {
-    const RoadPieces pieces;
+void endlessRoad(engine::Scene& scene, const RoadPieces& pieces) {
     std::vector<gameplay::RoadObjects> templates;
     for (int variant = 0; variant < RoadPieces::kVariants; ++variant)
         templates.push_back({&pieces.addTemplate(scene, variant, kFirstPieceZ)});
@@ -105,27 +174,25 @@ void gameplayController(engine::Scene& scene, const RaceScreens& screens,
 
 }  // namespace
 
-engine::SceneBuild buildHighway(engine::Scene& scene, HighwayLook look) {
-    if (look.dress)
-        look.dress(scene);
+engine::SceneBuild buildHighway(engine::Scene& scene, const HighwayLook& look) {
+    const RoadPieces pieces(look.road);
+    sceneLook(scene, look, pieces);
+    engine::Transform& sun = sunOrMoon(scene, look.sun);
     co_yield 0.2f;
     // The camera first: the road and the traffic measure from it.
-    raceCamera(scene);
-    endlessRoad(scene);
+    screenEffects(raceCamera(scene), look, sun);
+    endlessRoad(scene, pieces);
+    weather(scene, look.weather);
     co_yield 0.6f;
     traffic(scene);
     const RaceScreens screens = buildRaceScreens();
     buildPauseScreens(*screens.results);
-    gameplayController(scene, screens, look.lighting);
+    gameplayController(scene, screens, look.dayOrNight);
     buildRaceControls();
     addAdObjects();
     scene.createObject("LeaderBoard").addComponent<leaderboard::LeaderBoardCounter>();
     if (screens.results)
         addRewardedOffer(screens.results->sceneObject(), kOfferOnTheBoard);
-}
-
-engine::SceneBuild buildHighwayDay(engine::Scene& scene) {
-    return buildHighway(scene, {gameplay::VX_GamePlayHandler::DayOrNight::Day, dayLook});
 }
 
 }  // namespace content

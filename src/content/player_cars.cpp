@@ -8,6 +8,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "content/car_dashboard.h"
+#include "content/car_fittings.h"
 #include "content/car_looks.h"
 #include "content/palette.h"
 #include "content/sound_bank.h"
@@ -236,6 +237,8 @@ engine::SceneObject& buildCar(const std::string& name, const CarLook& look, cons
     placeLamp(car, "Headlight R", {lampX, lampY, nose}, 0.5f);
     placeLamp(car, "Brakelight L", {-lampX, lampY, -nose}, 0.42f);
     placeLamp(car, "Brakelight R", {lampX, lampY, -nose}, 0.42f);
+    addHeadlightBeams(car, {"Headlight L", "Headlight R"});
+    addBlobShadow(car, {s.body.x * 1.15f, s.body.z * 1.05f});
 
     addCameraMarkers(car, s);
     addDashboard(car, s, stats.maxSpeed);

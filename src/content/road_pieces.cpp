@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "content/car_looks.h"
 #include "content/highway_layout.h"
@@ -16,21 +17,31 @@ namespace {
 
 constexpr float kHalf = kPieceLength * 0.5f;
 
-struct Colours {
-    glm::vec4 asphalt{0.2f, 0.205f, 0.22f, 1.0f};
-    glm::vec4 shoulder{0.26f, 0.265f, 0.28f, 1.0f};
-    glm::vec4 line{0.92f, 0.92f, 0.88f, 1.0f};
-    glm::vec4 rail{0.72f, 0.74f, 0.76f, 1.0f};
-    glm::vec4 post{0.45f, 0.46f, 0.48f, 1.0f};
-    glm::vec4 verge{0.3f, 0.46f, 0.2f, 1.0f};
-    glm::vec4 field{0.42f, 0.52f, 0.26f, 1.0f};
-    glm::vec4 trunk{0.33f, 0.23f, 0.15f, 1.0f};
-    glm::vec4 leaves{0.13f, 0.32f, 0.15f, 1.0f};
-    glm::vec4 leavesLight{0.22f, 0.42f, 0.17f, 1.0f};
-    glm::vec4 hill{0.36f, 0.46f, 0.33f, 1.0f};
-    glm::vec4 rock{0.5f, 0.5f, 0.47f, 1.0f};
-    glm::vec4 sign{0.05f, 0.38f, 0.2f, 1.0f};
+using Colours = RoadColours;
+
+// Street lamps along a piece: the lamp head's place (over the outer lane),
+// alternating sides. Poles, light pools and lamp lights all use it.
+struct LampSpot {
+    float side;
+    float z;
 };
+constexpr LampSpot kLampSpots[] = {
+    {1.0f, -kHalf + 10.0f}, {-1.0f, -kHalf + 35.0f}, {1.0f, 10.0f}, {-1.0f, 35.0f}};
+constexpr float kPoleX = kRoadHalfWidth + 1.2f;
+constexpr float kLampHeadX = kPoleX - 2.0f;
+constexpr float kLampHeadY = 8.85f;
+
+// The light map spans the piece and the verges on both sides.
+constexpr float kLightmapHalfWidth = kRoadHalfWidth + 24.0f;
+constexpr int kLightmapWidth = 64;
+constexpr int kLightmapLength = 128;
+// Texels of the light map may reach this brightness.
+constexpr float kLightmapRange = 3.0f;
+
+glm::vec2 lightmapUv(glm::vec3 local) {
+    return {(local.x + kLightmapHalfWidth) / (2.0f * kLightmapHalfWidth),
+            (local.z + kHalf) / kPieceLength};
+}
 
 class PieceWriter {
   public:
@@ -58,15 +69,16 @@ void addCarriageway(PieceWriter& w, const Colours& c) {
     const auto shoulder = engine::makePlane({kShoulder, kPieceLength});
     for (float side : {-1.0f, 1.0f})
         w.add(*shoulder, {side * (lanes + kShoulder) * 0.5f, 0.0f, 0.0f}, c.shoulder);
-    // Solid edge lines, dashed lines between the lanes (3 m dash, 9 m gap).
-    const auto edge = engine::makeBox({0.18f, 0.02f, kPieceLength});
+    // Solid edge lines, dashed lines between the lanes (3 m dash, 9 m gap),
+    // painted flat on the asphalt.
+    const auto edge = engine::makePlane({0.18f, kPieceLength});
     for (float side : {-1.0f, 1.0f})
-        w.add(*edge, {side * (lanes * 0.5f + 0.1f), 0.005f, 0.0f}, c.line);
-    const auto dash = engine::makeBox({0.14f, 0.02f, 3.0f});
+        w.add(*edge, {side * (lanes * 0.5f + 0.1f), 0.01f, 0.0f}, c.line);
+    const auto dash = engine::makePlane({0.14f, 3.0f});
     for (int lane = 1; lane < kLaneCount; ++lane) {
         const float x = -lanes * 0.5f + static_cast<float>(lane) * kLaneWidth;
         for (float z = -kHalf + 1.5f; z < kHalf; z += 12.0f)
-            w.add(*dash, {x, 0.005f, z}, c.line);
+            w.add(*dash, {x, 0.01f, z}, c.line);
     }
 }
 
@@ -85,11 +97,10 @@ void addLightPoles(PieceWriter& w, const Colours& c) {
     const auto pole = engine::makeCylinder(0.09f, 9.0f, 6);
     const auto arm = engine::makeBox({2.2f, 0.1f, 0.12f});
     const auto lamp = engine::makeBox({0.6f, 0.12f, 0.3f});
-    const float x = kRoadHalfWidth + 1.2f;
-    for (float z : {-kHalf + 10.0f, 10.0f}) {
-        w.add(*pole, {x, 4.5f, z}, c.post);
-        w.add(*arm, {x - 1.0f, 8.95f, z}, c.post);
-        w.add(*lamp, {x - 2.0f, 8.9f, z}, c.rail);
+    for (const LampSpot& spot : kLampSpots) {
+        w.add(*pole, {spot.side * kPoleX, 4.5f, spot.z}, c.post);
+        w.add(*arm, {spot.side * (kPoleX - 1.0f), 8.95f, spot.z}, c.post);
+        w.add(*lamp, {spot.side * kLampHeadX, 8.9f, spot.z}, c.lampHead);
     }
 }
 
@@ -137,33 +148,105 @@ void addBox(engine::SceneObject& parent, const char* name, glm::vec3 at, glm::ve
     object.addComponent<engine::BoxCollider>().setSize(size);
 }
 
+// A drawn part of a piece. Only the carriageway takes the cars' shadows and
+// headlight beams, so that they redraw a few triangles, not the scenery.
 void addLook(engine::SceneObject& parent, const char* name, const char* layer,
              const std::shared_ptr<engine::Mesh>& mesh,
-             const std::shared_ptr<engine::Material>& material) {
+             const std::shared_ptr<engine::Material>& material, bool lightPools) {
     engine::SceneObject& look = parent.scene()->createObject(name, &parent.transform());
     look.setLayer(layerOf(layer));
     look.addComponent<engine::MeshFilter>().setMesh(mesh);
-    look.addComponent<engine::MeshRenderer>().setSharedMaterial(material);
+    auto& renderer = look.addComponent<engine::MeshRenderer>();
+    renderer.setSharedMaterial(material);
+    renderer.setReceiveProjectors(std::string_view(layer) == "Road");
+    if (lightPools)
+        renderer.setLightmapIndex(0);
+}
+
+// Planar coordinates over the piece for its baked light.
+std::shared_ptr<engine::Mesh> withLightmapUvs(std::shared_ptr<engine::Mesh> mesh) {
+    std::vector<glm::vec2> uv2s;
+    uv2s.reserve(mesh->positions().size());
+    for (const glm::vec3& p : mesh->positions())
+        uv2s.push_back(lightmapUv(p));
+    mesh->setUv2s(std::move(uv2s));
+    return mesh;
+}
+
+void addLampLights(engine::SceneObject& piece) {
+    // The road has its pools baked in; the lamps light what drives past.
+    const std::uint32_t notRoad = ~engine::layerBit(layerOf("Road"));
+    for (const LampSpot& spot : kLampSpots) {
+        engine::SceneObject& lamp = piece.scene()->createObject("Street Lamp", &piece.transform());
+        lamp.setLayer(layerOf("Scenery"));
+        lamp.transform().setLocalPosition({spot.side * kLampHeadX, kLampHeadY, spot.z});
+        auto& light = lamp.addComponent<engine::Light>();
+        light.setType(engine::LightType::Point);
+        light.setColour({1.0f, 0.8f, 0.55f, 1.0f});
+        light.setIntensity(1.1f);
+        light.setRange(16.0f);
+        light.setCullingMask(notRoad);
+        light.setGlowSize(3.0f);
+    }
 }
 
 }  // namespace
 
-RoadPieces::RoadPieces()
-    : material_(paletteMaterial("Road", engine::ShaderKind::Lit, palette_)),
+std::shared_ptr<engine::Texture2D> makeLightPools(const RoadLook& look) {
+    auto map = std::make_shared<engine::Texture2D>(kLightmapWidth, kLightmapLength,
+                                                   glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    map->setWrap(engine::TextureWrap::Clamp);
+    constexpr float kPoolRadius = 11.0f;
+    // The outermost columns stay dark for what lies beyond the verges.
+    for (int row = 0; row < kLightmapLength; ++row) {
+        for (int column = 1; column < kLightmapWidth - 1; ++column) {
+            const float u = (static_cast<float>(column) + 0.5f) / kLightmapWidth;
+            const float v = (static_cast<float>(row) + 0.5f) / kLightmapLength;
+            const glm::vec2 at((u * 2.0f - 1.0f) * kLightmapHalfWidth, v * kPieceLength - kHalf);
+            float light = 0.0f;
+            // Neighbouring pieces' lamps reach over the ends.
+            for (float shift : {-kPieceLength, 0.0f, kPieceLength}) {
+                for (const LampSpot& spot : kLampSpots) {
+                    // The pool lies a little inside the lamp head, below its glass.
+                    const glm::vec2 centre(spot.side * (kLampHeadX - 1.0f), spot.z + shift);
+                    const float d = glm::length(at - centre) / kPoolRadius;
+                    const float falloff = std::max(0.0f, 1.0f - d * d);
+                    light += falloff * falloff;
+                }
+            }
+            const glm::vec3 texel =
+                glm::vec3(look.lampColour) * light * look.lampPool / kLightmapRange;
+            map->setPixel(column, row, glm::vec4(glm::min(texel, glm::vec3(1.0f)), 1.0f));
+        }
+    }
+    return map;
+}
+
+float lightPoolScale() {
+    return kLightmapRange;
+}
+
+RoadPieces::RoadPieces(const RoadLook& look)
+    : look_(look),
+      material_(paletteMaterial("Road", engine::ShaderKind::Lit, palette_, look.gloss)),
       // The wheels drive on the carriageway and 1 m either side, in 10 m cells.
       surface_(engine::makeFlatStrip(2.0f * (kRoadHalfWidth + 1.0f), kPieceLength, 10)) {
-    const Colours colours;
+    if (look.gloss > 0.0f)
+        material_->setColour("_SpecColor", look.glossColour);
+    if (look.lampsLit)
+        lightPools_ = makeLightPools(look);
+    const Colours& colours = look.colours;
     PieceWriter asphalt(palette_, material_);
     addCarriageway(asphalt, colours);
-    addRails(asphalt, colours);
-    addLightPoles(asphalt, colours);
-    asphalt_ = asphalt.build("Asphalt");
+    asphalt_ = withLightmapUvs(asphalt.build("Asphalt"));
     for (int variant = 0; variant < kVariants; ++variant) {
         PieceWriter writer(palette_, material_);
         // Its own seed per variant, so that the scenery is the same every run.
         engine::Random scatter(static_cast<std::uint32_t>(variant) + 7u);
+        addRails(writer, colours);
+        addLightPoles(writer, colours);
         addCountryside(writer, colours, scatter);
-        scenery_.push_back(writer.build("Scenery"));
+        scenery_.push_back(withLightmapUvs(writer.build("Scenery")));
     }
     // A green sign board over the road on two legs.
     PieceWriter gantry(palette_, material_);
@@ -176,7 +259,7 @@ RoadPieces::RoadPieces()
     gantry.add(*engine::makeBox({6.6f, 0.08f, 0.02f}), {-3.2f, 6.4f, -0.17f}, colours.line);
     gantry.add(*engine::makeBox({4.0f, 0.3f, 0.02f}), {-4.2f, 5.5f, -0.17f}, colours.line);
     gantry.add(*engine::makeBox({0.3f, 1.0f, 0.02f}), {-0.6f, 5.4f, -0.17f}, colours.line);
-    gantry_ = gantry.build("Gantry");
+    gantry_ = withLightmapUvs(gantry.build("Gantry"));
 }
 
 engine::SceneObject& RoadPieces::addTemplate(engine::Scene& scene, int variant, float z) const {
@@ -185,11 +268,14 @@ engine::SceneObject& RoadPieces::addTemplate(engine::Scene& scene, int variant, 
     piece.setStatic(true);
     piece.transform().setPosition({0.0f, 0.0f, z});
     // The asphalt comes first: the road pool measures a piece by it.
-    addLook(piece, "Asphalt", "Road", asphalt_, material_);
+    const bool pools = lightPools_ != nullptr;
+    addLook(piece, "Asphalt", "Road", asphalt_, material_, pools);
     addLook(piece, "Scenery", "Scenery", scenery_[static_cast<std::size_t>(variant % kVariants)],
-            material_);
+            material_, pools);
     if (variant == 2)
-        addLook(piece, "Gantry", "Scenery", gantry_, material_);
+        addLook(piece, "Gantry", "Scenery", gantry_, material_, pools);
+    if (look_.lampsLit)
+        addLampLights(piece);
     piece.addComponent<engine::MeshCollider>().setMesh(surface_);
     for (float side : {-1.0f, 1.0f}) {
         addBox(piece, side < 0.0f ? "Rail L" : "Rail R",

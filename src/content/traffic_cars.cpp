@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/car_fittings.h"
 #include "content/car_looks.h"
 #include "content/palette.h"
 #include "content/sound_bank.h"
@@ -248,6 +249,7 @@ engine::SceneObject& buildTraffic(const std::string& name, const TrafficKind& ki
     traffic.engineSound = engine::assets<engine::AudioClip>().find(std::string(kEngineLoopClip));
     addLamps(car, traffic, bounds);
     addWheels(car, traffic, wheelsOf(kind.kind), materials);
+    addBlobShadow(car, {size.x * 1.1f, size.z * 1.05f});
     return car;
 }
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/ads_fixture.h"
+#include "offscreen_frame.h"
 #include "platform/engine/render.h"
-#include "png_file.h"
 
 namespace {
 
@@ -25,12 +25,10 @@ class AdOverlayRender : public ads_test::AdsFixture {
         camera.setBackgroundColour({1.0f, 1.0f, 1.0f, 1.0f});
     }
     engine::PixelImage render() {
-        engine::WindowedRunner::Options options;
-        options.window.offscreen = true;
-        options.frames = 2;
-        options.screenshot = temp / "frame.png";
-        EXPECT_EQ(engine::WindowedRunner(engine, options).run(), 0);
-        return render_test::readPng(options.screenshot);
+        render_test::OffscreenFrame frame =
+            render_test::renderOffscreen(engine, temp / "frame.png");
+        EXPECT_EQ(frame.exitCode, 0);
+        return std::move(frame.image);
     }
     static glm::ivec4 at(const engine::PixelImage& image, int x, int y) {
         const std::size_t i = (static_cast<std::size_t>(y) * image.width + x) * 4;

@@ -93,8 +93,10 @@ TEST_F(Program, AnOffscreenWindowFrameShowsSkyRoadAndTheCarInItsPaint) {
         return p.r < 0.4f && std::abs(p.r - p.g) < 0.05f && std::abs(p.g - p.b) < 0.06f;
     });
     EXPECT_GT(asphalt, area * 2) << "grey road at the bottom left";
-    const int paint =
-        count(35, 45, 65, 85, [](glm::vec4 p) { return p.r > 0.6f && p.g < 0.4f && p.b < 0.35f; });
+    // The low sun ahead leaves the car's back in its own shade: red, not bright.
+    const int paint = count(35, 45, 65, 85, [](glm::vec4 p) {
+        return p.r > 0.4f && p.r > p.g + 0.2f && p.g < 0.4f && p.b < 0.35f;
+    });
     EXPECT_GT(paint, area) << "the first car in the default red paint in the middle, ahead of "
                               "the camera";
     EXPECT_NE(run.output.find("draw calls"), std::string::npos) << run.output;
@@ -150,9 +152,11 @@ TEST_F(Program, ABadChoiceOfTheGameIsOneLineAndExitCodeTwo) {
         {"--car 9", "corvane: --car accepts a catalog index from 0 to 5, not \"9\"\n"},
         {"--car 3", "corvane: --car accepts an owned car; car 3 is not bought yet\n"},
         {"--scene Moon",
-         "corvane: --scene accepts a highway scene by build index (1) or by name, not \"Moon\"\n"},
+         "corvane: --scene accepts a highway scene by build index (1, 2, 3, 4) or by name, not "
+         "\"Moon\"\n"},
         {"--scene 0",
-         "corvane: --scene accepts a highway scene by build index (1) or by name, not \"0\"\n"},
+         "corvane: --scene accepts a highway scene by build index (1, 2, 3, 4) or by name, not "
+         "\"0\"\n"},
     };
     for (const Case& c : cases) {
         const Outcome run = runProgram("", "--headless " + prefs() + " " + c.arguments, true);

@@ -284,7 +284,7 @@ void main() { fragColour = vec4(1.0 - texture(_MainTex, vUv).rgb, 1.0); }
                      const engine::RenderTarget& destination) override {
         // Through a half-size temporary image and back, as a blur would.
         const engine::RenderTarget half = context.temporary(source.width / 2, source.height / 2);
-        context.blit(source, half, {"negative", shader, {}, {}, {}});
+        context.blit(source, half, {"negative", shader, {}, {}, {}, engine::PostBlend::Replace});
         context.copy(half, destination);
     }
 };

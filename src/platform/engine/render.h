@@ -15,6 +15,7 @@
 #include "platform/engine/render/mesh.h"
 #include "platform/engine/render/mesh_builder.h"
 #include "platform/engine/render/mesh_renderer.h"
+#include "platform/engine/render/particle_system.h"
 #include "platform/engine/render/post_effect.h"
 #include "platform/engine/render/procedural_mesh.h"
 #include "platform/engine/render/projector.h"

@@ -20,7 +20,7 @@ struct ProgramSlot {
     std::unique_ptr<GlProgram> program;
     int draw, viewProjection, mainTexST;
     int colour, emission, mainTex, cameraPosition, ambient, fogParams, fogColour;
-    int specColour, shininess, lightmap, cube, reflectColour;
+    int specColour, shininess, lightmap, lightmapScale, cube, reflectColour;
     bool lit;
     long preparedPass = -1;              // the pass its camera-wide uniforms are set for
     const Material* material = nullptr;  // whose values it holds, in that pass
@@ -44,6 +44,7 @@ struct ProgramSlot {
         specColour = p.uniform("uSpecColour");
         shininess = p.uniform("uShininess");
         lightmap = p.uniform("uLightmap");
+        lightmapScale = p.uniform("uLightmapScale");
         cube = p.uniform("uCube");
         reflectColour = p.uniform("uReflectColour");
     }
@@ -293,6 +294,7 @@ void ForwardPass::draw(const CameraView& view, const Renderer& scene,
         glUniform4fv(slot.fogColour, 1, glm::value_ptr(settings.fogColour));
         glUniform1i(slot.mainTex, 0);
         glUniform1i(slot.lightmap, 1);
+        glUniform1f(slot.lightmapScale, settings.lightmapScale);
         glUniform1i(slot.cube, 2);
     };
     // A material's values, uploaded only when the program holds another's.

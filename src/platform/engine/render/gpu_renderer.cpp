@@ -102,16 +102,25 @@ void GpuRenderer::renderCamera(const Camera& camera, const Renderer& scene,
     }
 
     forward_.draw(view, scene, settings, stats);
-    projectors_.draw(view, scene, forward_.visible(), stats);
+    const glm::ivec2 origin = offscreen ? glm::ivec2(0) : glm::ivec2(x, y);
+    projectors_.draw(view, origin, scene, forward_.visible(), stats);
+    if (offscreen)
+        glDisable(GL_SCISSOR_TEST);  // the projectors clip by scissor
+    particles_.draw(view, scene, stats);
     sprites_.drawGlows(view, scene, stats);
-    sprites_.drawFlares(view, offscreen ? glm::ivec2(0) : glm::ivec2(x, y), scene, stats);
+    sprites_.drawFlares(view, origin, scene, stats);
 
     if (offscreen) {
-        PostContext context(post_);
+        PostContext context(post_, [&](const RenderTarget&) { sky_.draw(view, settings); });
         for (PostEffect* effect : effects) {
             const RenderTarget next = post_.temporary(image.width, image.height);
-            effect->renderImage(context, image, next);
-            image = next;
+            if (effect->prefersInPlace()) {
+                effect->renderInPlace(context, image, next);
+                post_.release(next);
+            } else {
+                effect->renderImage(context, image, next);
+                image = next;
+            }
         }
         post_.present(image, x, y, w, h);
         post_.endCamera();

@@ -22,8 +22,17 @@ void PostContext::copy(const RenderTarget& source, const RenderTarget& destinati
     chain_.copy(source, destination);
 }
 
+void PostContext::release(const RenderTarget& image) {
+    chain_.release(image);
+}
+
 RenderTarget PostContext::depth() const {
     return chain_.depth();
+}
+
+void PostContext::clearToSky(const RenderTarget& image) {
+    chain_.drawInto(image);
+    sky_(image);
 }
 
 }  // namespace engine
@@ -41,15 +50,32 @@ void setTextureFiltering(GLenum filter) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+void applyBlend(PostBlend blend) {
+    switch (blend) {
+        case PostBlend::Replace:
+            glDisable(GL_BLEND);
+            return;
+        case PostBlend::Add:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE);
+            return;
+        case PostBlend::Screen:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+            return;
+    }
+}
+
 // One triangle over the whole target: the full-screen vertex stage makes its
 // corners from the vertex number, so the bound vertex array is an empty one.
-void drawFullScreenTriangle(unsigned emptyVertexArray) {
+void drawFullScreenTriangle(unsigned emptyVertexArray, PostBlend blend = PostBlend::Replace) {
     glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
+    applyBlend(blend);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDisable(GL_BLEND);
 }
 
 }  // namespace
@@ -117,6 +143,13 @@ RenderTarget PostChain::temporary(int width, int height) {
     return acquire(width, height, false);
 }
 
+void PostChain::release(const RenderTarget& image) {
+    const unsigned index = (image.id & ~kDepthBit) - 1;
+    if (image.id == 0 || (image.id & kDepthBit) || index >= pool_.size())
+        throw RenderError("post effect released an unknown image");
+    pool_[index].inUse = false;
+}
+
 unsigned PostChain::textureOf(const RenderTarget& target) const {
     const unsigned index = (target.id & ~kDepthBit) - 1;
     if (target.id == 0 || index >= pool_.size())
@@ -133,18 +166,27 @@ void PostChain::drawInto(const RenderTarget& destination) {
     glViewport(0, 0, destination.width, destination.height);
 }
 
-GlProgram& PostChain::programFor(const PostPass& pass) {
-    auto& program = programs_[pass.fragmentSource];
+GlProgram& PostChain::programFor(const std::string& name, const std::string& fragmentSource) {
+    auto& program = programs_[fragmentSource];
     if (!program) {
-        program = std::make_unique<GlProgram>("post/" + pass.name, kFullScreenVertex,
-                                              pass.fragmentSource);
+        try {
+            program =
+                std::make_unique<GlProgram>("post/" + name, kFullScreenVertex, fragmentSource);
+        } catch (...) {
+            programs_.erase(fragmentSource);
+            throw;
+        }
     }
     return *program;
 }
 
+void PostChain::prepare(const std::string& name, const std::string& fragmentSource) {
+    programFor(name, fragmentSource);
+}
+
 void PostChain::blit(const RenderTarget& source, const RenderTarget& destination,
                      const PostPass& pass) {
-    GlProgram& program = programFor(pass);
+    GlProgram& program = programFor(pass.name, pass.fragmentSource);
     drawInto(destination);
     program.use();
     glActiveTexture(GL_TEXTURE0);
@@ -162,7 +204,7 @@ void PostChain::blit(const RenderTarget& source, const RenderTarget& destination
         glUniform1f(program.uniform(name), value);
     for (const auto& [name, value] : pass.vectors)
         glUniform4fv(program.uniform(name), 1, glm::value_ptr(value));
-    drawFullScreenTriangle(emptyVertexArray_);
+    drawFullScreenTriangle(emptyVertexArray_, pass.blend);
     glActiveTexture(GL_TEXTURE0);
 }
 

@@ -7,6 +7,7 @@
 // front): `in vec2 vUv; out vec4 fragColour;` and a sampler2D `_MainTex`
 // bound to the pass's source image.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,10 @@ struct RenderTarget {
     unsigned id = 0;  // the pool slot; 0 is no target
 };
 
+// How a pass meets what its target holds: replace it, add to it, or screen
+// over it (1 - (1 - a)(1 - b): brightens without going past white).
+enum class PostBlend { Replace, Add, Screen };
+
 // One full-screen pass: a fragment shader and its inputs.
 struct PostPass {
     std::string name;  // names the pass in error messages
@@ -35,14 +40,18 @@ struct PostPass {
     std::map<std::string, Vec4> vectors;
     // Extra images by sampler name (besides _MainTex).
     std::map<std::string, RenderTarget> images;
+    PostBlend blend = PostBlend::Replace;
 };
 
 class PostContext {
   public:
-    explicit PostContext(detail::PostChain& chain) : chain_(chain) {}
+    using SkyPainter = std::function<void(const RenderTarget&)>;
+    PostContext(detail::PostChain& chain, SkyPainter sky) : chain_(chain), sky_(std::move(sky)) {}
 
     // A scratch image for this frame (returned to the pool afterwards).
     RenderTarget temporary(int width, int height);
+    // Gives a scratch image back before the frame ends, for another pass to use.
+    void release(const RenderTarget& image);
     // Draws `pass` over all of `destination` with `source` as _MainTex.
     // A pass whose shader does not compile throws RenderError naming it.
     void blit(const RenderTarget& source, const RenderTarget& destination, const PostPass& pass);
@@ -51,9 +60,12 @@ class PostContext {
     // The camera's depth as an image (set Camera::setDepthTexture); an empty
     // target when the camera keeps none.
     RenderTarget depth() const;
+    // Fills an image with the sky of the scene as this camera sees it.
+    void clearToSky(const RenderTarget& image);
 
   private:
     detail::PostChain& chain_;
+    SkyPainter sky_;
 };
 
 class PostEffect : public Component {
@@ -61,6 +73,15 @@ class PostEffect : public Component {
     // Write the processed `source` into `destination` (same size as source).
     virtual void renderImage(PostContext& context, const RenderTarget& source,
                              const RenderTarget& destination) = 0;
+
+    // An effect that works on the frame in place says so; the chain then
+    // calls renderInPlace with a scratch image of the frame's size instead.
+    virtual bool prefersInPlace() const { return false; }
+    virtual void renderInPlace(PostContext& context, const RenderTarget& frame,
+                               const RenderTarget& scratch) {
+        renderImage(context, frame, scratch);
+        context.copy(scratch, frame);
+    }
 };
 
 }  // namespace engine

@@ -11,18 +11,51 @@
 #include "platform/engine/scene_object.h"
 
 namespace engine::detail {
+namespace {
+
+// The pixels of the camera's image that a world box covers (x, y, width,
+// height), or the whole image when part of the box is behind the camera.
+glm::ivec4 screenBox(const CameraView& view, const Bounds& box) {
+    const glm::ivec4 whole(0, 0, view.width, view.height);
+    glm::vec2 low(1e9f), high(-1e9f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                        (corner & 4) ? 1.0f : -1.0f);
+        const Vec4 clip = view.viewProjection * Vec4(box.center + box.extents * sign, 1.0f);
+        if (clip.w <= 1e-4f)
+            return whole;
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        low = glm::min(low, ndc);
+        high = glm::max(high, ndc);
+    }
+    const glm::vec2 size(static_cast<float>(view.width), static_cast<float>(view.height));
+    const glm::ivec2 from = glm::clamp(glm::ivec2(glm::floor((low * 0.5f + 0.5f) * size)) - 1,
+                                       glm::ivec2(0), glm::ivec2(view.width, view.height));
+    const glm::ivec2 to = glm::clamp(glm::ivec2(glm::ceil((high * 0.5f + 0.5f) * size)) + 1,
+                                     glm::ivec2(0), glm::ivec2(view.width, view.height));
+    return {from.x, from.y, to.x - from.x, to.y - from.y};
+}
+
+}  // namespace
 
 ProjectorPass::ProjectorPass() : program_("projector", kProjectorVertex, kProjectorFragment) {}
 
-void ProjectorPass::draw(const CameraView& view, const Renderer& scene,
+void ProjectorPass::draw(const CameraView& view, glm::ivec2 origin, const Renderer& scene,
                          const std::vector<MeshRenderer*>& visible, RenderStats& stats) {
     bool prepared = false;
     for (const Projector* projector : scene.projectors()) {
         const Material* material = projector->material().get();
         if (!material)
             continue;
+        // An additive projector of no colour adds nothing (a headlight off).
+        const bool additive = material->shader() == ShaderKind::Additive;
+        if (additive && Vec3(material->colour()) * material->colour().a == Vec3(0.0f))
+            continue;
         const Bounds volume = projector->worldBounds();
         if (!frustumOverlaps(view.frustum, volume))
+            continue;
+        const glm::ivec4 box = screenBox(view, volume);
+        if (box.z <= 0 || box.w <= 0)
             continue;
         if (!prepared) {
             prepared = true;
@@ -37,9 +70,10 @@ void ProjectorPass::draw(const CameraView& view, const Renderer& scene,
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1.0f, -1.0f);
             glDisable(GL_CULL_FACE);
+            glEnable(GL_SCISSOR_TEST);
             ++stats.stateChanges;
         }
-        const bool additive = material->shader() == ShaderKind::Additive;
+        glScissor(origin.x + box.x, origin.y + box.y, box.z, box.w);
         if (additive)
             glBlendFunc(GL_ONE, GL_ONE);
         else
@@ -74,6 +108,8 @@ void ProjectorPass::draw(const CameraView& view, const Renderer& scene,
         }
     }
     if (prepared) {
+        // Back to the camera's own rectangle.
+        glScissor(origin.x, origin.y, view.width, view.height);
         glBindVertexArray(0);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDisable(GL_BLEND);

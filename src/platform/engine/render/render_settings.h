@@ -33,14 +33,18 @@ class RenderSettings : public Behaviour<RenderSettings> {
     Vec4 skyTop{0.22f, 0.42f, 0.72f, 1.0f};
     Vec4 skyHorizon{0.72f, 0.8f, 0.88f, 1.0f};
     Vec4 skyGround{0.32f, 0.33f, 0.34f, 1.0f};
+    // Brightness of the stars above the horizon (0: none).
+    float stars = 0.0f;
 
     // Reflected by Paint materials without their own "_Cube"; when not set,
     // a cube of the sky gradient (made once, remade when the colours change).
     std::shared_ptr<Cubemap> reflectionCube;
     float reflectionIntensity = 1.0f;
 
-    // Baked light maps, chosen by MeshRenderer::lightmapIndex.
+    // Baked light maps, chosen by MeshRenderer::lightmapIndex, and what
+    // their texels are multiplied by (above 1 for light brighter than white).
     std::vector<std::shared_ptr<Texture2D>> lightmaps;
+    float lightmapScale = 1.0f;
 
     // reflectionCube, or the sky cube.
     std::shared_ptr<Cubemap> environment() const;

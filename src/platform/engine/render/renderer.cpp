@@ -41,6 +41,24 @@ PixelImage Renderer::capture() const {
     return gpu_->capture(Screen::width(), Screen::height());
 }
 
+bool Renderer::checkPostShader(const std::string& name, const std::string& fragmentSource,
+                               std::string* error) const {
+    if (!gpu_) {
+        const bool hasMain = fragmentSource.find("void main") != std::string::npos;
+        if (!hasMain && error)
+            *error = name + ": no main function";
+        return hasMain;
+    }
+    try {
+        gpu_->post().prepare(name, fragmentSource);
+        return true;
+    } catch (const RenderError& e) {
+        if (error)
+            *error = e.what();
+        return false;
+    }
+}
+
 void Renderer::saveScreenshot(const std::filesystem::path& path) const {
     const PixelImage image = capture();
     if (image.empty())
@@ -77,6 +95,13 @@ void Renderer::add(LensFlare& flare) {
 }
 void Renderer::remove(LensFlare& flare) {
     removeFrom(lensFlares_, flare);
+}
+
+void Renderer::add(ParticleSystem& particles) {
+    addOnce(particleSystems_, particles);
+}
+void Renderer::remove(ParticleSystem& particles) {
+    removeFrom(particleSystems_, particles);
 }
 
 void Renderer::attachGpu() {

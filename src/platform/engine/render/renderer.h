@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -18,6 +19,7 @@ class Light;
 class MeshRenderer;
 class Projector;
 class LensFlare;
+class ParticleSystem;
 
 namespace detail {
 class GpuRenderer;
@@ -44,6 +46,12 @@ class Renderer : public Subsystem {
     bool hasGpu() const { return gpu_ != nullptr; }
     const RenderStats& stats() const { return stats_; }
 
+    // Whether a post pass's fragment shader builds on this GPU (its first
+    // error line goes to `error`). Without a GPU nothing will run it; it
+    // passes when it has a main function.
+    bool checkPostShader(const std::string& name, const std::string& fragmentSource,
+                         std::string* error = nullptr) const;
+
     // The pixels of the last rendered frame; empty without a GPU.
     PixelImage capture() const;
     // Writes capture() as PNG; throws RenderError when there is no frame or
@@ -55,6 +63,7 @@ class Renderer : public Subsystem {
     const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
     const std::vector<Projector*>& projectors() const { return projectors_; }
     const std::vector<LensFlare*>& lensFlares() const { return lensFlares_; }
+    const std::vector<ParticleSystem*>& particleSystems() const { return particleSystems_; }
 
     // Registration by the components (onEnable / onDisable).
     void add(Camera& camera);
@@ -67,6 +76,8 @@ class Renderer : public Subsystem {
     void remove(Projector& projector);
     void add(LensFlare& flare);
     void remove(LensFlare& flare);
+    void add(ParticleSystem& particles);
+    void remove(ParticleSystem& particles);
 
     // Used by the windowed runner around the life of its GL context.
     void attachGpu();
@@ -80,6 +91,7 @@ class Renderer : public Subsystem {
     std::vector<MeshRenderer*> meshRenderers_;
     std::vector<Projector*> projectors_;
     std::vector<LensFlare*> lensFlares_;
+    std::vector<ParticleSystem*> particleSystems_;
 };
 
 // The renderer of the running engine, if one was made (components use this

@@ -118,6 +118,7 @@ uniform sampler2D uMainTex;
 #ifdef LIGHTMAP
 in vec2 vUv2;
 uniform sampler2D uLightmap;
+uniform float uLightmapScale;
 #endif
 #ifdef VERTEX_LIGHTS
 in vec3 vVertexLight;
@@ -167,7 +168,7 @@ void main() {
     diffuse += vVertexLight;
 #endif
 #ifdef LIGHTMAP
-    diffuse += texture(uLightmap, vUv2).rgb;
+    diffuse += texture(uLightmap, vUv2).rgb * uLightmapScale;
 #endif
 #ifdef SPECULAR
     vec3 specular = vec3(0.0);
@@ -268,10 +269,19 @@ out vec4 fragColour;
 uniform vec4 uSkyTop;
 uniform vec4 uSkyHorizon;
 uniform vec4 uSkyGround;
+uniform float uStars;
 void main() {
-    float y = normalize(vDirection).y;
+    vec3 d = normalize(vDirection);
+    float y = d.y;
     vec3 c = y >= 0.0 ? mix(uSkyHorizon.rgb, uSkyTop.rgb, pow(y, 0.6))
                       : mix(uSkyHorizon.rgb, uSkyGround.rgb, pow(-y, 0.4));
+    if (uStars > 0.0 && y > 0.03) {
+        // A star in a few of the cells of a grid over the sky.
+        vec3 cell = floor(d * 260.0);
+        float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+        float star = smoothstep(0.9975, 1.0, h) * smoothstep(0.03, 0.25, y);
+        c += vec3(star * uStars * (0.6 + 0.4 * fract(h * 97.0)));
+    }
     fragColour = vec4(c, 1.0);
 }
 )";
@@ -356,6 +366,74 @@ const char* const kCopyFragment = R"(in vec2 vUv;
 out vec4 fragColour;
 uniform sampler2D _MainTex;
 void main() { fragColour = texture(_MainTex, vUv); }
+)";
+
+// Particles: six vertices a particle and no vertex data; the particle's
+// number and the seed give its place in the box. Positions are relative to
+// the camera, so that they stay precise far from the world's origin.
+const char* const kParticleVertex = R"(uniform mat4 uViewProjection;  // of a camera at the origin
+uniform mat3 uAxes;            // the box's axes in the world
+uniform vec3 uBoxCentre;       // from the camera
+uniform vec3 uBoxSize;
+uniform vec3 uPhase;           // how far the box has moved in the world (wrapped)
+uniform vec3 uTravel;          // velocity times time
+uniform vec3 uVelocity;        // in the box's axes
+uniform vec4 uShape;           // width, length, sway, time
+uniform int uStreak;
+uniform uint uSeed;
+out vec2 vCorner;
+out float vFade;
+
+uint mixBits(uint x) {
+    x ^= x >> 16; x *= 0x7feb352du; x ^= x >> 15; x *= 0x846ca68bu; x ^= x >> 16;
+    return x;
+}
+float random01(uint particle, uint k) {
+    return float(mixBits(particle * 5u + k + uSeed * 0x9e3779b9u) & 0xffffffu) / 16777216.0;
+}
+
+void main() {
+    uint particle = uint(gl_VertexID / 6);
+    int c = gl_VertexID % 6;
+    vec2 corner = vec2(c == 1 || c == 2 || c == 4 ? 1.0 : -1.0, c == 2 || c == 4 || c == 5 ? 1.0 : -1.0);
+    vec3 seed = vec3(random01(particle, 0u), random01(particle, 1u), random01(particle, 2u));
+    float speed = 0.8 + 0.4 * random01(particle, 3u);
+    float phase = random01(particle, 4u) * 6.2831853;
+    vec3 local = mod(seed * uBoxSize + uTravel * speed - uPhase, uBoxSize);
+    if (uShape.z > 0.0)
+        local.x += sin(uShape.w * 1.3 + phase) * uShape.z;
+    // Fade in and out near the faces of the box, so nothing pops.
+    vec3 edge = min(local, uBoxSize - local) / (0.12 * uBoxSize);
+    vFade = clamp(min(edge.x, min(edge.y, edge.z)), 0.0, 1.0);
+    vec3 centre = uBoxCentre + uAxes * (local - 0.5 * uBoxSize);
+    vec3 p;
+    if (uStreak == 1) {
+        vec3 along = normalize(uAxes * uVelocity);
+        vec3 side = cross(along, centre);
+        side = length(side) > 1e-4 ? normalize(side) : vec3(1.0, 0.0, 0.0);
+        p = centre + side * corner.x * 0.5 * uShape.x - along * (corner.y * 0.5 + 0.5) * uShape.y;
+    } else {
+        vec3 toCamera = -normalize(centre);
+        vec3 right = normalize(cross(vec3(0.0, 1.0, 0.0), toCamera));
+        vec3 up = cross(toCamera, right);
+        p = centre + (right * corner.x + up * corner.y) * 0.5 * uShape.x;
+    }
+    vCorner = corner;
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(in vec2 vCorner;
+in float vFade;
+out vec4 fragColour;
+uniform vec4 uColour;
+uniform int uStreak;
+void main() {
+    float a = uStreak == 1 ? (1.0 - abs(vCorner.x)) * (0.35 + 0.65 * (vCorner.y * 0.5 + 0.5))
+                           : smoothstep(1.0, 0.45, length(vCorner));
+    a *= vFade * uColour.a;
+    fragColour = vec4(uColour.rgb * a, a);
+}
 )";
 
 }  // namespace engine::detail

@@ -28,6 +28,7 @@ void SkyPass::draw(const CameraView& view, const RenderSettings& settings) {
     glUniform4fv(program_.uniform("uSkyTop"), 1, glm::value_ptr(settings.skyTop));
     glUniform4fv(program_.uniform("uSkyHorizon"), 1, glm::value_ptr(settings.skyHorizon));
     glUniform4fv(program_.uniform("uSkyGround"), 1, glm::value_ptr(settings.skyGround));
+    glUniform1f(program_.uniform("uStars"), settings.stars);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);

@@ -6,6 +6,7 @@
 
 #include "platform/engine/render/detail/forward_pass.h"
 #include "platform/engine/render/detail/overlay_pass.h"
+#include "platform/engine/render/detail/particle_pass.h"
 #include "platform/engine/render/detail/post_chain.h"
 #include "platform/engine/render/detail/projector_pass.h"
 #include "platform/engine/render/detail/sky_pass.h"
@@ -19,6 +20,7 @@ class GpuRenderer {
     GpuRenderer();
     void renderFrame(const Renderer& scene, RenderStats& stats);
     PixelImage capture(int width, int height) const;
+    PostChain& post() { return post_; }
 
   private:
     void renderCamera(const Camera& camera, const Renderer& scene, const RenderSettings& settings,
@@ -27,6 +29,7 @@ class GpuRenderer {
     ForwardPass forward_;
     SkyPass sky_;
     ProjectorPass projectors_;
+    ParticlePass particles_;
     SpritePass sprites_;
     PostChain post_;
     OverlayPass overlay_;

@@ -25,8 +25,13 @@ class PostChain {
     // The camera's image with a depth buffer, bound for drawing.
     RenderTarget beginCamera(int width, int height, bool keepDepth);
     RenderTarget temporary(int width, int height);
+    void release(const RenderTarget& image);
+    // Binds an image for drawing into all of it.
+    void drawInto(const RenderTarget& destination);
     void blit(const RenderTarget& source, const RenderTarget& destination, const PostPass& pass);
     void copy(const RenderTarget& source, const RenderTarget& destination);
+    // Builds (once) the program of a pass; throws RenderError when it fails.
+    void prepare(const std::string& name, const std::string& fragmentSource);
     RenderTarget depth() const { return depth_; }
     // Draws `source` into a rectangle of the screen (scaled, filtered).
     void present(const RenderTarget& source, int x, int y, int width, int height);
@@ -44,9 +49,8 @@ class PostChain {
     };
     RenderTarget acquire(int width, int height, bool withDepth);
     unsigned textureOf(const RenderTarget& target) const;
-    void drawInto(const RenderTarget& destination);
     void drawCopy(const RenderTarget& source);
-    GlProgram& programFor(const PostPass& pass);
+    GlProgram& programFor(const std::string& name, const std::string& fragmentSource);
 
     std::vector<Slot> pool_;
     std::unordered_map<std::string, std::unique_ptr<GlProgram>> programs_;

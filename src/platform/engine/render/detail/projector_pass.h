@@ -1,10 +1,14 @@
 #pragma once
 // Internal to the renderer: draws each projector onto the visible renderers
-// inside its volume, blended over what the forward pass drew.
+// inside its volume, blended over what the forward pass drew. Each one only
+// touches the pixels its volume covers on screen (a scissor box), so a small
+// shadow on a large road piece costs a small patch of pixels.
 
 #include "platform/engine/detail/internal_only.h"
 
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "platform/engine/render/detail/camera_view.h"
 #include "platform/engine/render/gl_program.h"
@@ -15,7 +19,8 @@ namespace engine::detail {
 class ProjectorPass {
   public:
     ProjectorPass();
-    void draw(const CameraView& view, const Renderer& scene,
+    // `origin`: where the camera's image starts in the bound framebuffer.
+    void draw(const CameraView& view, glm::ivec2 origin, const Renderer& scene,
               const std::vector<MeshRenderer*>& visible, RenderStats& stats);
 
   private:

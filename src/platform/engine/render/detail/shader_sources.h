@@ -52,5 +52,7 @@ extern const char* const kProjectorVertex;
 extern const char* const kProjectorFragment;
 extern const char* const kFullScreenVertex;
 extern const char* const kCopyFragment;
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
 
 }  // namespace engine::detail

@@ -1,0 +1,19 @@
+#pragma once
+// On a shadow projector under a car: keeps the projector looking straight
+// down while it turns with the car's heading, so the blob shadow stays flat
+// on the road whatever the car's pitch and roll.
+
+#include "platform/engine.h"
+
+namespace effects {
+
+class VX_ShadowRotConst : public engine::Behaviour<VX_ShadowRotConst> {
+  public:
+    void start() override;
+    void update() override;
+
+  private:
+    engine::Ref<engine::Transform> root_;
+};
+
+}  // namespace effects
