@@ -294,7 +294,7 @@ void mainPanel(engine::SceneObject& root, VX_MainMenuHandler& menu, Panels& p) {
 
 void statBars(engine::SceneObject& root, VX_MainMenuHandler& menu, menus::VX_ModHandler& garage) {
     engine::Image& box =
-        ui::panel(root, "Upgrade Stats", {1.0f, 0.5f}, {330.0f, 200.0f}, {-24.0f, 60.0f});
+        ui::panel(root, "Upgrade Stats", {1.0f, 1.0f}, {330.0f, 190.0f}, {-24.0f, -96.0f});
     menu.upgradeStats = &box.sceneObject();
     struct Row {
         const char* caption;
@@ -353,11 +353,11 @@ void showroomPanels(engine::SceneObject& root, VX_MainMenuHandler& menu, Panels&
 
     p.carSelectionMenu = &panelRoot(root, "Car Selection Menu", Slide::Buttom);
     engine::SceneObject& controls = *p.carSelectionMenu;
-    onClick(ui::button(controls, "Previous Car", "<", {70.0f, 90.0f}, {-420.0f, -40.0f},
+    onClick(ui::button(controls, "Previous Car", "<", {70.0f, 90.0f}, {-560.0f, -40.0f},
                        ui::kButton, 40.0f),
             menu, [](VX_MainMenuHandler& m) { m.NegativeCarIndex(); });
     onClick(
-        ui::button(controls, "Next Car", ">", {70.0f, 90.0f}, {420.0f, -40.0f}, ui::kButton, 40.0f),
+        ui::button(controls, "Next Car", ">", {70.0f, 90.0f}, {560.0f, -40.0f}, ui::kButton, 40.0f),
         menu, [](VX_MainMenuHandler& m) { m.PositiveCarIndex(); });
 
     // The buy button: its first text is the price.

@@ -19,7 +19,7 @@ void rowCaption(engine::SceneObject& parent, const std::string& caption, float y
                                    engine::TextAlign::MiddleLeft, ui::kSoft, true);
     auto& rect = ui::rectOf(label);
     rect.sizeDelta = {200.0f, 40.0f};
-    rect.anchoredPosition = {-360.0f, y};
+    rect.anchoredPosition = {-290.0f, y};
 }
 
 template <class Control, class Choice>

@@ -85,6 +85,15 @@ void buildPauseScreens(engine::Canvas& results) {
     auto& keys = root.addComponent<menus::MenuNavigation>();
     keys.escapeGoesBack = false;
     keys.standDownWhenShown.push_back(&results.sceneObject());
+    keys.focusTraps.push_back(&menu);
+    // While the run is on, the arrows drive.
+    keys.standDownWhile = [paused = engine::Ref<engine::SceneObject>(&menu)] {
+        return !paused || !paused->activeInHierarchy();
+    };
+    keys.preferred.push_back(
+        buttons.transform().find("RESUME Button")->sceneObject().getComponent<engine::Button>());
+    keys.preferred.push_back(
+        options.transform().find("Options Back")->sceneObject().getComponent<engine::Button>());
     const engine::Ref<menus::VX_OptionsHandler> self(&pause);
     keys.backRoutes.push_back({&options, [self] {
                                    if (self)

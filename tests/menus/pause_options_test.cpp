@@ -99,6 +99,21 @@ TEST_F(PauseAndOptions, WhilePausedTheMusicPlaysQuietlyAndOtherSoundIsMuted) {
     EXPECT_FALSE(other.mute);
 }
 
+TEST_F(PauseAndOptions, KeysMoveTheFocusOnlyOnThePausePanel) {
+    tap(engine::Key::DownArrow);
+    EXPECT_EQ(engine::ui().selected(), nullptr) << "while the run is on, the arrows drive";
+    pause->ResumeGame(0);
+    step();
+    tap(engine::Key::DownArrow);
+    ASSERT_NE(engine::ui().selected(), nullptr);
+    EXPECT_EQ(engine::ui().selected()->sceneObject().name(), "RESUME Button");
+    tap(engine::Key::DownArrow);
+    EXPECT_EQ(engine::ui().selected()->sceneObject().name(), "RESTART Button")
+        << "the race's own buttons are out of reach";
+    tap(engine::Key::Backspace);
+    EXPECT_FALSE(paused()) << "back resumes";
+}
+
 TEST_F(PauseAndOptions, TheOptionsPanelTakesThePlaceOfThePauseButtons) {
     pause->ResumeGame(0);
     pause->OptionsMenu(true);

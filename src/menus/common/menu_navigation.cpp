@@ -42,7 +42,39 @@ bool MenuNavigation::wasShown(const engine::SceneObject* object) const {
            shownLastFrame_.end();
 }
 
+void MenuNavigation::frameFocus() {
+    if (!frame_) {
+        engine::RectTransform& frame = engine::createElement(sceneObject(), "Focus Frame");
+        const glm::vec2 anchors[4][2] = {
+            {{0, 1}, {1, 1}}, {{0, 0}, {1, 0}}, {{0, 0}, {0, 1}}, {{1, 0}, {1, 1}}};
+        for (const auto& edge : anchors) {
+            engine::Image& bar = engine::createImage(frame.sceneObject(), "Edge", kFrameColour);
+            bar.raycastTarget = false;
+            auto* rect = bar.getComponent<engine::RectTransform>();
+            rect->anchorMin = edge[0];
+            rect->anchorMax = edge[1];
+            rect->anchoredPosition = {0.0f, 0.0f};
+            rect->sizeDelta = {edge[0].x == edge[1].x ? kFrameWidth : 2.0f * kFrameWidth,
+                               edge[0].y == edge[1].y ? kFrameWidth : 2.0f * kFrameWidth};
+        }
+        frame_ = &frame.sceneObject();
+    }
+    engine::Selectable* focused = engine::ui().selected();
+    const auto widgets = reachable();
+    const bool show = keysInUse_ && focused &&
+                      std::find(widgets.begin(), widgets.end(), focused) != widgets.end();
+    if (show && frame_->parent() != &focused->sceneObject()) {
+        frame_->transform().setParent(&focused->transform(), false);
+        auto* rect = frame_->getComponent<engine::RectTransform>();
+        rect->stretch();
+        rect->sizeDelta = {2.0f * kFrameWidth, 2.0f * kFrameWidth};
+    }
+    if (frame_->activeSelf() != show)
+        frame_->setActive(show);
+}
+
 void MenuNavigation::lateUpdate() {
+    frameFocus();
     shownLastFrame_.clear();
     for (const auto& dialog : dialogs) {
         if (shown(dialog))
@@ -64,6 +96,10 @@ engine::SceneObject* MenuNavigation::openDialog() const {
 
 std::vector<engine::Selectable*> MenuNavigation::reachable() const {
     const engine::SceneObject* dialog = openDialog();
+    for (const auto& trap : focusTraps) {
+        if (!dialog && shown(trap))
+            dialog = trap.get();
+    }
     std::vector<engine::Selectable*> widgets;
     for (engine::Selectable* widget : engine::runtime().findObjectsOfType<engine::Selectable>()) {
         const auto* rect = widget->getComponent<engine::RectTransform>();

@@ -3,7 +3,8 @@
 // stick move the focus to the nearest widget in that direction (Enter or A
 // then presses it, through the UI); Escape, Backspace or B goes back: an
 // open dialog closes, else the first back route whose panel is shown runs.
-// While a dialog is open the focus stays inside it. A panel or dialog counts
+// The focused widget wears a bright frame. While a dialog is open the focus
+// stays inside it. A panel or dialog counts
 // for the back key only once it has been up for a frame, so the key that
 // opened it does not close it again.
 
@@ -32,6 +33,9 @@ class MenuNavigation : public engine::Behaviour<MenuNavigation> {
 
     // Dialogs over the panels, topmost first.
     std::vector<engine::Ref<engine::SceneObject>> dialogs;
+    // Panels that keep the focus inside while shown (a pause panel over the
+    // race's own buttons), without closing on the back key.
+    std::vector<engine::Ref<engine::SceneObject>> focusTraps;
     std::vector<BackRoute> backRoutes;
     // Screens with keys of their own (a results board): while one is up this
     // navigation does nothing.
@@ -50,6 +54,9 @@ class MenuNavigation : public engine::Behaviour<MenuNavigation> {
     // The widgets the focus can reach now.
     std::vector<engine::Selectable*> reachable() const;
 
+    static constexpr glm::vec4 kFrameColour{1.0f, 0.85f, 0.3f, 1.0f};
+    static constexpr float kFrameWidth = 4.0f;
+
     void update() override;
     void lateUpdate() override;
 
@@ -57,6 +64,8 @@ class MenuNavigation : public engine::Behaviour<MenuNavigation> {
     engine::SceneObject* openDialog() const;
     void focusFirst(const std::vector<engine::Selectable*>& widgets);
     bool wasShown(const engine::SceneObject* object) const;
+    void frameFocus();
+    engine::Ref<engine::SceneObject> frame_;
     std::vector<const engine::SceneObject*> shownLastFrame_;
 
     float repeatLeft_ = 0.0f;
