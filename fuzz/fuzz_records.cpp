@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,6 +26,11 @@ const std::filesystem::path& assetFolder() {
         std::filesystem::create_directories(root / "VX_Assets");
         return root;
     }();
+    // Registered once the folder exists, so it runs before the folder's
+    // name is destroyed.
+    static const bool removedAtExit =
+        std::atexit([] { std::filesystem::remove_all(assetFolder()); }) == 0;
+    (void)removedAtExit;
     return folder;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -78,17 +79,24 @@ void check(const engine::PreferenceStore& store, const Model& model) {
     }
 }
 
+void removeStore(const std::filesystem::path& path, bool withLock) {
+    for (const char* suffix : {"", "-wal", "-shm", withLock ? ".lock" : ""})
+        std::filesystem::remove(path.string() + suffix);
+}
+
 std::filesystem::path storePath() {
     static const auto path =
         std::filesystem::path("/dev/shm") / ("corvane-fuzz-store-" + std::to_string(getpid()));
+    // Registered once the path exists, so it runs before the path is destroyed.
+    static const bool removedAtExit = std::atexit([] { removeStore(storePath(), true); }) == 0;
+    (void)removedAtExit;
     return path;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    for (const char* suffix : {"", "-wal", "-shm"})
-        std::filesystem::remove(storePath().string() + suffix);
+    removeStore(storePath(), false);
     engine::LogCapture logs;
     Input in(data, size);
     Model model;
