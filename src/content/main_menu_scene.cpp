@@ -677,10 +677,7 @@ void navigation(engine::SceneObject& root, VX_MainMenuHandler& menu, const Panel
                 std::vector<engine::Ref<engine::SceneObject>> open) {
     auto& keys = root.addComponent<menus::MenuNavigation>();
     keys.dialogs = std::move(open);
-    // Keys typed on the leaderboard screen are its own.
-    keys.standDownWhile = [] {
-        return engine::runtime().findObjectOfType<game_services::LeaderboardScreen>() != nullptr;
-    };
+    keys.standDownWhile = &game_services::LeaderboardScreen::isOpen;
     const engine::Ref<VX_MainMenuHandler> m(&menu);
     auto route = [&](engine::SceneObject* panel, Action action) {
         keys.backRoutes.push_back({panel, [m, action] {

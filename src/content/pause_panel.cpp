@@ -2,8 +2,10 @@
 
 #include "content/options_panel.h"
 #include "content/ui_kit.h"
+#include "leaderboard/leaderboard_counter.h"
 #include "menus/common/menu_navigation.h"
 #include "menus/options/vx_options_handler.h"
+#include "platform/game_services/leaderboard_screen.h"
 
 namespace content {
 
@@ -33,14 +35,14 @@ void buildPauseScreens(engine::Canvas& results) {
     engine::SceneObject& menu = dim.sceneObject();
     pause.pausedMenu = &menu;
 
-    engine::SceneObject& buttons = ui::panel(menu, "Paused Buttons", {0.5f, 0.5f}, {420.0f, 460.0f},
+    engine::SceneObject& buttons = ui::panel(menu, "Paused Buttons", {0.5f, 0.5f}, {420.0f, 520.0f},
                                              {0.0f, 0.0f}, {0.05f, 0.06f, 0.09f, 0.92f})
                                        .sceneObject();
     pause.pausedButtons = &buttons;
     engine::Text& heading = ui::text(buttons, "Paused Title", "PAUSED", 40.0f,
                                      engine::TextAlign::MiddleCenter, ui::kGold, true);
     rectOf(heading).sizeDelta = {380.0f, 56.0f};
-    rectOf(heading).anchoredPosition = {0.0f, 180.0f};
+    rectOf(heading).anchoredPosition = {0.0f, 210.0f};
     struct Entry {
         const char* label;
         void (*action)(menus::VX_OptionsHandler&);
@@ -49,17 +51,23 @@ void buildPauseScreens(engine::Canvas& results) {
         {"RESUME", [](menus::VX_OptionsHandler& p) { p.ResumeGame(1); }},
         {"RESTART", [](menus::VX_OptionsHandler& p) { p.RestartGame(); }},
         {"OPTIONS", [](menus::VX_OptionsHandler& p) { p.OptionsMenu(true); }},
+        {"LEADERBOARD",
+         [](menus::VX_OptionsHandler&) {
+             if (auto* board =
+                     engine::runtime().findObjectOfType<leaderboard::LeaderBoardCounter>())
+                 board->ShowLeaderBoard();
+         }},
         {"CAMERA", [](menus::VX_OptionsHandler& p) { p.ChangeCamera(); }},
         {"MENU", [](menus::VX_OptionsHandler& p) { p.MainMenu(); }},
     };
-    float y = 100.0f;
+    float y = 130.0f;
     for (const Entry& entry : entries) {
         onClick(
             ui::button(buttons, std::string(entry.label) + " Button", entry.label, {300.0f, 54.0f},
                        {0.0f, y},
                        entry.action == entries[0].action ? ui::kAccentButton : ui::kButton, 24.0f),
             pause, entry.action);
-        y -= 66.0f;
+        y -= 62.0f;
     }
 
     engine::SceneObject& options = ui::panel(menu, "Options Menu", {0.5f, 0.5f}, {860.0f, 380.0f},
@@ -86,9 +94,11 @@ void buildPauseScreens(engine::Canvas& results) {
     keys.escapeGoesBack = false;
     keys.standDownWhenShown.push_back(&results.sceneObject());
     keys.focusTraps.push_back(&menu);
-    // While the run is on, the arrows drive.
+    // While the run is on, the arrows drive; the leaderboard screen's keys
+    // are its own.
     keys.standDownWhile = [paused = engine::Ref<engine::SceneObject>(&menu)] {
-        return !paused || !paused->activeInHierarchy();
+        return !paused || !paused->activeInHierarchy() ||
+               game_services::LeaderboardScreen::isOpen();
     };
     keys.preferred.push_back(
         buttons.transform().find("RESUME Button")->sceneObject().getComponent<engine::Button>());

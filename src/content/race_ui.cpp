@@ -237,8 +237,7 @@ void ResultsShortcuts::update() {
     auto* run = gameplay::VX_GamePlayHandler::Instance();
     if (!canvas || !canvas->enabled() || !run)
         return;
-    // Keys typed on the leaderboard screen are its own.
-    if (engine::runtime().findObjectOfType<game_services::LeaderboardScreen>())
+    if (game_services::LeaderboardScreen::isOpen())
         return;
     const engine::Input& in = engine::input();
     using engine::GamepadButton;

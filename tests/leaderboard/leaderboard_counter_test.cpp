@@ -9,7 +9,9 @@
 #include <thread>
 
 #include "leaderboard/leaderboard_counter.h"
+#include "platform/engine/ui.h"
 #include "platform/game_services/board/score_table.h"
+#include "platform/game_services/leaderboard_screen.h"
 #include "platform/game_services/profile.h"
 #include "saved_state/saved_game.h"
 #include "support/child_process.h"
@@ -80,6 +82,14 @@ TEST_F(LeaderBoardCounterTest, AHighwayStartedDirectlyNeverSignsInAndItsReportFa
     engine.loadSceneNow(1);
     step(3);
     EXPECT_FALSE(LeaderBoardCounter::auth);
+    // Its pause panel's leaderboard says why there is nothing to show.
+    counter().ShowLeaderBoard();
+    step();
+    auto* screen = engine.findObjectOfType<game_services::LeaderboardScreen>();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->statusLine->text, "Sign in from the menu to see the leaderboard.");
+    EXPECT_EQ(screen->ownLine->text, "Not signed in:  no score yet");
+
     counter().SubmitleaderBoardScore();
     EXPECT_TRUE(logs.contains("Submit LB Score"));
     EXPECT_FALSE(logs.contains("success")) << "the answer comes between frames";

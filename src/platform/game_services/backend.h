@@ -22,6 +22,8 @@ struct SignInResult {
 };
 
 struct BoardView {
+    // False until a board was named (a handle given its id, or a report).
+    bool named = true;
     bool reachable = false;  // false: offline or the server is down
     std::string reason;      // why it is not reachable
     std::vector<BoardEntry> top;

@@ -97,7 +97,7 @@ void GameServicesState::report(std::int64_t score, const std::string& board,
 void GameServicesState::fetchShownBoard(int count, std::function<void(BoardView)> done) {
     if (!backend_ || shownBoard_.empty()) {
         engine::runtime().postToMainThread([done = std::move(done)] {
-            done(BoardView{false, "no leaderboard yet", {}, {}});
+            done(BoardView{false, false, "no leaderboard yet", {}, {}});
         });
         return;
     }

@@ -113,6 +113,10 @@ LeaderboardScreen& LeaderboardScreen::open() {
     return *screen;
 }
 
+bool LeaderboardScreen::isOpen() {
+    return engine::runtime().findObjectOfType<LeaderboardScreen>() != nullptr;
+}
+
 void LeaderboardScreen::refresh() {
     GameServicesState& services = GameServicesState::current();
     if (whereLine) {
@@ -150,9 +154,11 @@ void LeaderboardScreen::show(const BoardView& view) {
                                  : who + ":  no score yet";
     }
     if (statusLine) {
-        statusLine->colour = view.reachable ? kDimColour : kWarningColour;
+        statusLine->colour = view.reachable || !view.named ? kDimColour : kWarningColour;
         if (view.reachable)
             statusLine->text = view.top.empty() ? "No scores yet" : "";
+        else if (!view.named)
+            statusLine->text = "Sign in from the menu to see the leaderboard.";
         else if (services.online())
             statusLine->text =
                 "Offline: the leaderboard server cannot be reached. Refresh to try again.";

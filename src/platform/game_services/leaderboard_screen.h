@@ -24,6 +24,9 @@ class LeaderboardScreen : public engine::Behaviour<LeaderboardScreen> {
     // Shows the screen (builds it in the active scene if none is open) and
     // loads the board.
     static LeaderboardScreen& open();
+    // While it is open, the keys typed are its own: other screens' key
+    // shortcuts stand down.
+    static bool isOpen();
 
     void refresh();
     void close();

@@ -199,7 +199,8 @@ void OnlineBackend::fetch(const std::string& board, const std::string& player, i
         view.reachable = true;
         return view;
     };
-    submit<BoardView>(run, std::move(done), BoardView{false, "the request was not sent", {}, {}});
+    submit<BoardView>(run, std::move(done),
+                      BoardView{true, false, "the request was not sent", {}, {}});
 }
 
 }  // namespace game_services
