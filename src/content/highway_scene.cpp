@@ -6,6 +6,7 @@
 #include "content/ad_scene_parts.h"
 #include "content/highway_layout.h"
 #include "content/pause_panel.h"
+#include "content/quality_detail.h"
 #include "content/race_controls.h"
 #include "content/race_ui.h"
 #include "content/road_pieces.h"
@@ -119,6 +120,9 @@ void screenEffects(engine::SceneObject& camera, const HighwayLook& look, engine:
     shafts.sunTransform = &sun;
     shafts.sunColor = look.sun.discColour;
     shafts.setEnabled(look.sun.shafts);
+    auto& detail = camera.addComponent<QualityDetail>();
+    detail.sceneHasShafts = look.sun.shafts;
+    detail.farPlane = camera.getComponent<engine::Camera>()->farClip();
 }
 
 engine::SceneObject& raceCamera(engine::Scene& scene) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "effects/screen/sun_shafts.h"
 #include "gameplay/run/game_over_services.h"
 #include "gameplay/run/vx_gameplay_handler.h"
 #include "gameplay/settings/vx_corvane_properties.h"
@@ -152,6 +153,27 @@ TEST_F(PauseAndOptions, OptionButtonsHighlightTheStoredChoiceAndStoreTheirOwn) {
     EXPECT_EQ(engine::QualitySettings::level(), 1);
     press("GRAPHICS HIGH");
     EXPECT_EQ(engine::QualitySettings::level(), 5);
+    engine::QualitySettings::setLevel(engine::QualitySettings::kDefaultLevel);
+}
+
+TEST_F(PauseAndOptions, TheQualityLevelChangesWhatTheRaceCameraDraws) {
+    auto& camera = *engine.findObject("VX_CarCamera");
+    auto* shafts = camera.getComponent<effects::SunShafts>();
+    ASSERT_NE(shafts, nullptr);
+    const bool sceneShafts = shafts->enabled();
+    const float far = camera.getComponent<engine::Camera>()->farClip();
+    pause->ResumeGame(0);
+    pause->OptionsMenu(true);
+    press("GRAPHICS LOW");
+    step();
+    EXPECT_FALSE(shafts->enabled());
+    EXPECT_LT(camera.getComponent<engine::Camera>()->farClip(), far);
+    EXPECT_LT(engine::QualitySettings::renderScale(), 1.0f);
+    press("GRAPHICS HIGH");
+    step();
+    EXPECT_EQ(shafts->enabled(), sceneShafts);
+    EXPECT_FLOAT_EQ(camera.getComponent<engine::Camera>()->farClip(), far);
+    EXPECT_FLOAT_EQ(engine::QualitySettings::renderScale(), 1.0f);
     engine::QualitySettings::setLevel(engine::QualitySettings::kDefaultLevel);
 }
 
