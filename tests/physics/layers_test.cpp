@@ -4,9 +4,12 @@
 
 #include "platform/engine/physics/layers.h"
 
+#include "platform/engine.h"
+
 namespace {
 
 TEST(Layers, DefaultsNamesAndMasks) {
+    engine::Engine engine;  // the layer names are the engine's
     EXPECT_EQ(engine::Layers::nameToLayer("Default"), 0);
     EXPECT_EQ(engine::Layers::nameToLayer("Ignore Raycast"), 2);
     EXPECT_EQ(engine::Layers::nameToLayer("Water"), 4);
@@ -21,6 +24,7 @@ TEST(Layers, DefaultsNamesAndMasks) {
 }
 
 TEST(Layers, BadNamesAndLayersAreErrors) {
+    engine::Engine engine;  // the layer names are the engine's
     EXPECT_THROW(engine::Layers::mask({"Water", "Nowhere"}), std::invalid_argument);
     EXPECT_THROW(engine::Layers::setName(32, "Far"), std::out_of_range);
     EXPECT_THROW(engine::Layers::setName(13, "Water"), std::invalid_argument);

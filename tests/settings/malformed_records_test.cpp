@@ -9,6 +9,7 @@
 #include "gameplay/settings/vx_corvane_properties.h"
 #include "gameplay/settings/vx_player_cars.h"
 #include "gameplay/settings/vx_wheels.h"
+#include "platform/engine.h"
 #include "platform/engine/resources.h"
 
 namespace gameplay {
@@ -35,6 +36,7 @@ struct BrokenRecord {
 };
 
 TEST(MalformedSettings, EachFaultNamesFileFieldAndExpectation) {
+    engine::Engine engine;  // the named clips are the engine's
     const BrokenRecord cases[] = {
         {"VX_CorvaneProperties", [](json& j) { j.erase("_minimumCollisionForGameOver"); },
          "_minimumCollisionForGameOver", "missing"},
@@ -205,6 +207,7 @@ TEST(MalformedSettings, FaultsOfTheFileNameTheFieldWhereReadingStopped) {
 }
 
 TEST(MalformedSettings, EmptyMusicListsAreValidAndMeanNoMusic) {
+    engine::Engine engine;  // the named clips are the engine's
     testing::AssetFolder folder;
     json record = folder.read("VX_CorvaneProperties");
     record["mainMenuClips"] = json::array();

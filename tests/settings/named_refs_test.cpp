@@ -48,6 +48,7 @@ TEST(TemplateRef, FollowsTheRunningEngine) {
 }
 
 TEST(ClipRef, FindsRegisteredClipsAndReadsEmptyWithOneLineOtherwise) {
+    engine::Engine engine;  // the named clips are the engine's
     engine::LogCapture log;
     const ClipRef missing("VX_NotAClip", "VX_CorvaneProperties.sirenAudioClip");
     EXPECT_EQ(missing.get(), nullptr);

@@ -10,6 +10,7 @@
 #include "gameplay/settings/vx_corvane_properties.h"
 #include "gameplay/settings/vx_player_cars.h"
 #include "gameplay/settings/vx_wheels.h"
+#include "platform/engine.h"
 #include "platform/engine/resources.h"
 
 namespace gameplay {
@@ -21,6 +22,7 @@ const engine::Resources& shipped() {
 }
 
 TEST(ShippedSettings, TuningMoneyAndOptionsAreUsable) {
+    engine::Engine engine;  // the named clips are the engine's
     const auto p = VX_CorvaneProperties::load(shipped());
     EXPECT_GT(p._minimumSpeedForGainScore, 0);
     EXPECT_GT(p._minimumSpeedForHighSpeed, p._minimumSpeedForGainScore);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/engine.h"
+
 namespace engine {
 
 template <class T>
@@ -33,11 +35,11 @@ class AssetRegistry {
     std::map<std::string, std::shared_ptr<T>> assets_;
 };
 
-// The process-wide registry of one asset type, filled by the content at start-up.
+// The running engine's registry of one asset type, filled by the content at
+// start-up (a new engine starts empty).
 template <class T>
 AssetRegistry<T>& assets() {
-    static AssetRegistry<T> registry;
-    return registry;
+    return service<AssetRegistry<T>>();
 }
 
 }  // namespace engine

@@ -3,13 +3,18 @@
 #include <array>
 #include <stdexcept>
 
+#include "platform/engine/engine.h"
+
 namespace engine {
 
 namespace {
+struct LayerNames {
+    std::array<std::string, kLayerCount> table = {"Default", "TransparentFX", "Ignore Raycast",
+                                                  "",        "Water",         "UI"};
+};
+
 std::array<std::string, kLayerCount>& names() {
-    static std::array<std::string, kLayerCount> table = {
-        "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
-    return table;
+    return service<LayerNames>().table;
 }
 
 void checkLayer(int layer) {
