@@ -78,9 +78,9 @@ std::vector<std::shared_ptr<BannerSlot>> AdPresenter::visibleBanners() const {
 }
 
 ScreenRect AdPresenter::bannerRect(const BannerSlot& banner, glm::vec2 screen) const {
-    // The standard size is in points of a phone screen; 1.6 pixels a point
-    // on a 720-pixel-high screen keeps it clear of the race dashboard.
-    const float s = scaleOf(screen) * 1.6f;
+    // The standard size is in points of a phone screen; 1.3 pixels a point
+    // on a 720-pixel-high screen keeps it clear of the race's buttons.
+    const float s = scaleOf(screen) * 1.3f;
     const glm::vec2 size{static_cast<float>(banner.size.width) * s,
                          static_cast<float>(banner.size.height) * s};
     const float x = std::round((screen.x - size.x) * 0.5f);
