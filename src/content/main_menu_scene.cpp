@@ -364,10 +364,11 @@ void showroomPanels(engine::SceneObject& root, VX_MainMenuHandler& menu, Panels&
     engine::RectTransform& buy = engine::createElement(controls, "Buy Car");
     buy.anchorAt({0.5f, 0.0f}, {240.0f, 56.0f});
     buy.anchoredPosition = {0.0f, 30.0f};
+    // Beside the button, on its left.
     engine::Text& price =
-        ui::text(buy.sceneObject(), "Price", "", 18.0f, TextAlign::MiddleCenter, ui::kGold, true);
+        ui::text(buy.sceneObject(), "Price", "", 26.0f, TextAlign::MiddleRight, ui::kGold, true);
     rectOf(price).stretch();
-    rectOf(price).anchoredPosition = {0.0f, 42.0f};
+    rectOf(price).anchoredPosition = {-260.0f, 0.0f};
     engine::Button& buyButton = ui::button(buy.sceneObject(), "Buy Button", "BUY", {240.0f, 56.0f},
                                            {0.0f, 0.0f}, ui::kAccentButton, 24.0f);
     onClick(buyButton, menu, [](VX_MainMenuHandler& m) { m.BuyCar(); });
@@ -730,7 +731,7 @@ void ShowroomCarLabel::update() {
     const bool selected =
         saved.store().getInt(std::string(saved_state::keys::kSelectedPlayerCarIndex), 0) ==
         menu->carIndex;
-    state->text = !gameplay::carOwned(saved, menu->carIndex) ? std::to_string(entry.price) + "$"
+    state->text = !gameplay::carOwned(saved, menu->carIndex) ? "FOR SALE"
                   : selected                                 ? "OWNED - SELECTED"
                                                              : "OWNED";
 }

@@ -16,7 +16,7 @@ inline constexpr const char* kMainMenuSceneName = "Main Menu";
 
 void buildMainMenu(engine::Scene& scene);
 
-// The car on display's name and its price or owned state, under the stage.
+// The car on display's name and whether it is owned (and selected) or for sale.
 class ShowroomCarLabel : public engine::Behaviour<ShowroomCarLabel> {
   public:
     engine::Ref<engine::Text> name;
