@@ -42,7 +42,7 @@ void buildPauseScreens(engine::Canvas& results) {
     engine::Text& heading = ui::text(buttons, "Paused Title", "PAUSED", 40.0f,
                                      engine::TextAlign::MiddleCenter, ui::kGold, true);
     rectOf(heading).sizeDelta = {380.0f, 56.0f};
-    rectOf(heading).anchoredPosition = {0.0f, 210.0f};
+    rectOf(heading).anchoredPosition = {0.0f, 195.0f};
     struct Entry {
         const char* label;
         void (*action)(menus::VX_OptionsHandler&);
@@ -60,7 +60,7 @@ void buildPauseScreens(engine::Canvas& results) {
         {"CAMERA", [](menus::VX_OptionsHandler& p) { p.ChangeCamera(); }},
         {"MENU", [](menus::VX_OptionsHandler& p) { p.MainMenu(); }},
     };
-    float y = 130.0f;
+    float y = 115.0f;
     for (const Entry& entry : entries) {
         onClick(
             ui::button(buttons, std::string(entry.label) + " Button", entry.label, {300.0f, 54.0f},
