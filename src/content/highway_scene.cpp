@@ -110,16 +110,18 @@ void weather(engine::Scene& scene, Weather kind) {
 
 void screenEffects(engine::SceneObject& camera, const HighwayLook& look, engine::Transform& sun) {
     camera.addComponent<engine::FlareLayer>();
-    auto& bloom = camera.addComponent<image_effects::Bloom>();
-    bloom.setEnabled(look.bloom);
-    // The options' switch turns this one on and off (from the stored choice).
-    if (auto* options = camera.getComponent<menus::VX_ImageEffects>())
-        options->bloom = &bloom;
+    // The shafts first: they work in place on the camera's own image, and
+    // the bloom then glows over them too.
     auto& shafts = camera.addComponent<effects::SunShafts>();
     assignSunShaftPrograms(shafts);
     shafts.sunTransform = &sun;
     shafts.sunColor = look.sun.discColour;
     shafts.setEnabled(look.sun.shafts);
+    auto& bloom = camera.addComponent<image_effects::Bloom>();
+    bloom.setEnabled(look.bloom);
+    // The options' switch turns this one on and off (from the stored choice).
+    if (auto* options = camera.getComponent<menus::VX_ImageEffects>())
+        options->bloom = &bloom;
     auto& detail = camera.addComponent<QualityDetail>();
     detail.sceneHasShafts = look.sun.shafts;
     detail.farPlane = camera.getComponent<engine::Camera>()->farClip();
