@@ -75,8 +75,8 @@ void addRewardedOffer(engine::SceneObject& canvasRoot, glm::vec2 at) {
     offer.rewardedAdUnitId = adverts::AdIdentifiers::Instance().rewardedVideo;
     const engine::Ref<adverts::RewardedVideoOffer> self(&offer);
 
-    engine::Button& open = button(holder, "Offer Button", "VIDEO: +1000 BEST", at,
-                                  {300.0f, 48.0f}, {0.2f, 0.55f, 0.95f, 1.0f});
+    engine::Button& open = button(holder, "Offer Button", "VIDEO: +1000 BEST", at, {300.0f, 48.0f},
+                                  {0.2f, 0.55f, 0.95f, 1.0f});
     onClick(open, self, [](adverts::RewardedVideoOffer& o) { o.showAdInfo(); });
 
     engine::SceneObject& info =
