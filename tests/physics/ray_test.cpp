@@ -1,6 +1,9 @@
 // Ray tests: layer filtering, triggers ignored, child colliders report their
 // body, and colliders moved or switched off are seen at once.
 
+#include <string>
+#include <vector>
+
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -127,6 +130,43 @@ TEST_F(RayTest, RepeatedRaysSeeALayerChangeBetweenThem) {
     engine.findObject("Wall")->setLayer(0);
     ASSERT_TRUE(world().raycast({0, 1, 0}, {0, 0, 1}, 50, traffic, hit));
     EXPECT_EQ(hit.collider->sceneObject().name(), "Chassis");
+}
+
+// Overlapping static pieces laid in order along the road and then recycled
+// from the back to the front, in batches, as the endless road does: rays and
+// bodies find every piece where it now lies, never where it was.
+TEST_F(PhysicsTest, RecycledStaticPiecesAreFoundWhereTheyNowLie) {
+    constexpr int kPieces = 40;
+    constexpr float kLength = 10.0f;
+    std::vector<engine::SceneObject*> pieces;
+    for (int i = 0; i < kPieces; ++i) {
+        const std::string name = "Piece " + std::to_string(i);
+        pieces.push_back(&box(name, {0, -0.5f, kLength * static_cast<float>(i)},
+                              {8, 1, kLength + 1.0f}));  // overlapping their neighbours
+        box(name + " rail", {4, 0, kLength * static_cast<float>(i)}, {0.5f, 1, kLength});
+    }
+    step(3);
+    float front = kLength * kPieces;
+    for (int batch = 0; batch < 4; ++batch) {
+        for (int i = 0; i < 10; ++i) {
+            pieces[static_cast<std::size_t>(batch * 10 + i)]->transform().setPosition(
+                {0, -0.5f, front});
+            front += kLength;
+        }
+        step(3);
+    }
+    for (engine::SceneObject* piece : pieces) {
+        SCOPED_TRACE(piece->name());
+        engine::RaycastHit hit;
+        const Vec3 above = piece->transform().position() + Vec3(-2, 5, 0.3f);
+        ASSERT_TRUE(world().raycast(above, {0, -1, 0}, 10, engine::kAllLayers, hit));
+        EXPECT_EQ(hit.collider->sceneObject().name(), piece->name());
+    }
+    engine::RaycastHit left;
+    EXPECT_FALSE(world().raycast({-2, 5, 5}, {0, -1, 0}, 10, engine::kAllLayers, left));
+    engine::Rigidbody& falling = body("Falling", {-2, 2, front - 2 * kLength}, {}, true);
+    step(100);
+    EXPECT_NEAR(falling.transform().position().y, 0.5f, 0.05f);
 }
 
 TEST_F(RayTest, BadDirectionIsAnError) {

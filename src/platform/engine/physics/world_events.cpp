@@ -56,6 +56,7 @@ void WorldState::step(float seconds) {
         body->velocityBeforeStep = fromBullet(b.getLinearVelocity());
     }
     world.stepSimulation(seconds, 0, seconds);
+    balanceAfterStep();
     writeBack();
     collectPairs();
     deliver();

@@ -104,6 +104,7 @@ WorldState::WorldState() {
     collidesWith.fill(kAllLayers);
     // Static objects are refreshed by us when they move; Bullet updates the rest.
     world.setForceUpdateAllAabbs(false);
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
 }
 
@@ -284,9 +285,13 @@ int WorldState::mask(int layer) const {
 
 void WorldState::addToWorld(btCollisionObject& object, int layer) {
     world.addCollisionObject(&object, group(layer), mask(layer));
+    if (object.isStaticObject())
+        noteStaticChange();
 }
 
 void WorldState::removeOwnObject(ColliderBackend& backend) {
+    if (backend.object->isStaticObject())
+        noteStaticChange();
     world.removeCollisionObject(backend.object.get());
     backend.object.reset();
 }

@@ -163,6 +163,7 @@ void WorldState::placeStatic(ColliderBackend& backend) {
     backend.object->setWorldTransform(shapeInWorld(backend));
     // A ray finds a moved static object only once its bounds are refreshed.
     world.updateSingleAabb(backend.object.get());
+    noteStaticChange();
     backend.syncedStamp = backend.collider.transform().worldChangeStamp();
 }
 

@@ -122,6 +122,13 @@ struct PairKey {
     bool operator==(const PairKey& o) const { return serialA == o.serialA && serialB == o.serialB; }
 };
 
+// Broadphase groups carry the collision matrix. On top of it, two solid
+// objects that are both static or kinematic never pair: nothing would come of
+// the pair, and the road's pieces overlap their rails and neighbours.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
 class WorldState {
   public:
     WorldState();
@@ -172,6 +179,14 @@ class WorldState {
     std::shared_ptr<MeshShape> meshShape(const std::shared_ptr<const TriangleMesh>& mesh);
     static btRigidBody* bodyOf(const Rigidbody& rigidbody);
 
+    // ---- the broadphase (world_broadphase.cpp)
+    // A static object joined, left or moved. Bullet inserts static objects
+    // one at a time, and the road joins in order along itself: the static tree
+    // degenerates into a list unless it is rebuilt after such a batch.
+    void noteStaticChange();
+    void balanceAfterStep();
+
+    PairFilter pairFilter;  // outlives the world that calls it
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
@@ -214,6 +229,9 @@ class WorldState {
 
     void collectPairs();
     void deliver();
+
+    int staticChanges_ = 0;  // since the static tree was last balanced
+    int stepsSinceStaticChange_ = 0;
 
     std::uint64_t lastSerial_ = 0;
     std::map<const TriangleMesh*, std::weak_ptr<MeshShape>> meshes_;
