@@ -60,9 +60,12 @@ void MenuNavigation::frameFocus() {
         frame_ = &frame.sceneObject();
     }
     engine::Selectable* focused = engine::ui().selected();
-    const auto widgets = reachable();
-    const bool show = keysInUse_ && focused &&
-                      std::find(widgets.begin(), widgets.end(), focused) != widgets.end();
+    // Gathering the widgets walks every object: only while the keys are in use.
+    const auto reachableNow = [&] {
+        const auto widgets = reachable();
+        return std::find(widgets.begin(), widgets.end(), focused) != widgets.end();
+    };
+    const bool show = keysInUse_ && focused && reachableNow();
     if (show && frame_->parent() != &focused->sceneObject()) {
         frame_->transform().setParent(&focused->transform(), false);
         auto* rect = frame_->getComponent<engine::RectTransform>();
