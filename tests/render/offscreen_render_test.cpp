@@ -8,6 +8,7 @@
 
 #include "platform/engine/input.h"
 #include "platform/engine/render.h"
+#include "platform/engine/ui.h"
 #include "png_file.h"
 #include "showcase_label.h"
 #include "showcase_scene.h"
@@ -305,6 +306,27 @@ TEST_F(OffscreenRender, PostEffectsRunInOrderAndScaleTheRenderResolution) {
     engine::QualitySettings::setLevel(engine::QualitySettings::kDefaultLevel);
     EXPECT_EQ(scaled.width, 1280);
     EXPECT_NEAR(scaled.pixel(1270, 710).b, 0.6f, 0.02f);
+}
+
+TEST_F(OffscreenRender, TextOutlineRimsWhiteTextOnAWhiteBackground) {
+    camera({0.0f, 0.0f, -5.0f}, Vec3(0.0f)).setBackgroundColour(vec4(1.0f));
+    engine::Canvas& canvas = engine::createCanvas("Canvas");
+    engine::Text& label = engine::createText(canvas.sceneObject(), "Label", "READY", 96.0f);
+    label.colour = vec4(1.0f);
+    label.bold = true;
+    label.alignment = engine::TextAlign::MiddleCenter;
+    label.getComponent<engine::RectTransform>()->anchorAt({0.5f, 0.5f}, {600.0f, 160.0f});
+    const glm::ivec2 min(340, 280), max(940, 440);  // the label's box at 1280 x 720
+
+    const engine::PixelImage plain = render(2);
+    ASSERT_EQ(exitCode, 0);
+    EXPECT_EQ(countNear(plain, min, max, vec4(0.0f), 0.3f), 0) << "white on white shows nothing";
+
+    label.outlineWidth = 3.0f;
+    const engine::PixelImage rimmed = render(2);
+    EXPECT_GT(countNear(rimmed, min, max, vec4(0.0f), 0.3f), 1000);
+    // Nothing dark strays above the box.
+    EXPECT_EQ(countNear(rimmed, {0, 0}, {1280, min.y}, vec4(0.0f), 0.3f), 0);
 }
 
 TEST_F(OffscreenRender, BrokenPostShaderStopsWithOneLineNamingIt) {

@@ -50,6 +50,11 @@ class Text final : public Behaviour<Text, Graphic> {
     float fontSize = 14.0f;
     TextAlign alignment = TextAlign::UpperLeft;
     bool bold = false;
+    // A rim of outlineColour, outlineWidth canvas units wide, drawn under the
+    // glyphs so the text reads on any background; none at width 0. Its alpha
+    // follows the text's (a fading label fades its outline too).
+    float outlineWidth = 0.0f;
+    glm::vec4 outlineColour{0.0f, 0.0f, 0.0f, 0.85f};
 
     void draw(Overlay& overlay, const LaidOutElement& element) const override;
 };
