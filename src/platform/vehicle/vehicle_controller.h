@@ -9,6 +9,7 @@
 // overriding the hooks at the end; the lifecycle itself stays here.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,10 @@ class VehicleController : public engine::Behaviour<VehicleController> {
     float engineIdlePitch = 0.55f;
     float engineMaxPitch = 1.9f;
     float engineIdleVolume = 0.35f;
+    // When the engine stops, its sound falls to idle over the first 60 % of
+    // this and fades out over the rest (unscaled seconds, so it also ends on
+    // a frozen screen).
+    float engineWindDownSeconds = 0.9f;
     // Seconds from "StartEngine" until the engine runs.
     float engineStartSeconds = 0.8f;
 
@@ -142,6 +147,8 @@ class VehicleController : public engine::Behaviour<VehicleController> {
     void refreshSpeed();
     void driveWheels(float seconds);
     void updateSounds();
+    void beginWindDown();
+    void windDown();
     void updateWheelModels();
     engine::Routine startEngineRoutine();
 
@@ -151,6 +158,13 @@ class VehicleController : public engine::Behaviour<VehicleController> {
     Drivetrain drivetrain_;
     bool highBeamWasOn_ = false;
     float hornFlashLeft_ = 0.0f;
+    struct ShutDown {
+        float seconds;
+        float elapsed;
+        float fromPitch;
+        float fromVolume;
+    };
+    std::optional<ShutDown> shutDown_;
 };
 
 }  // namespace vehicle

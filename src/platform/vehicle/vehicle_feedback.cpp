@@ -19,6 +19,13 @@ bool VehicleController::hornSounding() const {
     return hornInput || hornFlashLeft_ > 0.0f;
 }
 
+void VehicleController::beginWindDown() {
+    const engine::AudioSource* sound = engineSound_.get();
+    shutDown_ =
+        ShutDown{std::max(engineWindDownSeconds, 0.0f), 0.0f,
+                 sound ? sound->pitch : engineIdlePitch, sound ? sound->volume : engineIdleVolume};
+}
+
 void VehicleController::updateSounds() {
     const float dt = engine::time().deltaTime();
     if (highBeamHeadLightsOn && !highBeamWasOn_)
@@ -35,6 +42,16 @@ void VehicleController::updateSounds() {
             horn->stop();
     }
 
+    // A stopped engine winds down instead of cutting out; started again, it
+    // sounds as usual.
+    if (engineRunning)
+        shutDown_.reset();
+    else if (!shutDown_ && engineSound_ && engineSound_->isPlaying())
+        beginWindDown();
+    if (shutDown_) {
+        windDown();
+        return;
+    }
     if (engine::AudioSource* sound = engineSound_.get()) {
         const float revs = std::clamp(engineRpm / engineSettings.maxRpm, 0.0f, 1.0f);
         sound->pitch = engineIdlePitch + (engineMaxPitch - engineIdlePitch) * revs;
@@ -46,6 +63,24 @@ void VehicleController::updateSounds() {
         else if (!engineRunning && sound->isPlaying())
             sound->stop();
     }
+}
+
+void VehicleController::windDown() {
+    // Down to idle over the first 60 %, silent by the end.
+    constexpr float kToIdle = 0.6f;
+    ShutDown& down = *shutDown_;
+    down.elapsed += engine::time().unscaledDeltaTime();
+    const float t = down.seconds > 0.0f ? std::min(down.elapsed / down.seconds, 1.0f) : 1.0f;
+    engine::AudioSource* sound = engineSound_.get();
+    if (sound) {
+        const float toIdle = std::min(t / kToIdle, 1.0f);
+        sound->pitch = down.fromPitch + (engineIdlePitch - down.fromPitch) * toIdle;
+        const float idleVolume = down.fromVolume + (engineIdleVolume - down.fromVolume) * toIdle;
+        const float fade = t <= kToIdle ? 1.0f : 1.0f - (t - kToIdle) / (1.0f - kToIdle);
+        sound->volume = idleVolume * fade;
+    }
+    if (t >= 1.0f && sound && sound->isPlaying())
+        sound->stop();
 }
 
 void VehicleController::updateWheelModels() {
