@@ -7,6 +7,7 @@
 
 #include "content/car_looks.h"
 #include "content/effect_parts.h"
+#include "content/near_miss_label.h"
 #include "content/palette.h"
 #include "content/sound_bank.h"
 #include "effects/scenery/vx_viewport.h"
@@ -25,26 +26,50 @@ engine::Scene& templates() {
     return engine::runtime().templates();
 }
 
-// "+ 250" popping up beside the car: grows past its size, settles, drifts up and fades.
+// "+ 250" popping up beside the car: grows past its size, settles, drifts up
+// and fades, with the combo banner under it. Light text on a dark rim reads
+// over any paint; NearMissPlacement keeps it clear of the car.
 void nearMissLabel() {
     engine::SceneObject& label = templates().createObject(kNearMissLabel);
-    auto& rect = label.addComponent<engine::RectTransform>();
-    rect.sizeDelta = {220.0f, 48.0f};
-    auto& text = label.addComponent<engine::Text>();
+    label.addComponent<engine::RectTransform>().sizeDelta = {0.0f, 0.0f};
+    label.addComponent<effects::VX_Viewport>();
+    auto& placement = label.addComponent<NearMissPlacement>();
+
+    engine::SceneObject& holder = templates().createObject("Content", &label.transform());
+    auto& holderRect = holder.addComponent<engine::RectTransform>();
+    holderRect.sizeDelta = {0.0f, 0.0f};
+    placement.content = &holderRect;
+
+    const glm::vec4 ink(1.0f, 0.97f, 0.9f, 1.0f);
+    engine::SceneObject& points = templates().createObject("Points", &holder.transform());
+    points.addComponent<engine::RectTransform>().sizeDelta = {220.0f, 48.0f};
+    auto& text = points.addComponent<engine::Text>();
     text.text = "+ 0";
     text.fontSize = 34.0f;
     text.bold = true;
-    text.alignment = engine::TextAlign::MiddleCenter;
-    text.colour = {1.0f, 0.85f, 0.2f, 1.0f};
+    text.colour = ink;
+    text.outlineWidth = 2.0f;
     text.raycastTarget = false;
-    label.addComponent<effects::VX_Viewport>();
+    placement.points = &text;
     auto clip = std::make_shared<engine::AnimationClip>();
-    clip->scale = {{0.0f, glm::vec3(0.4f)}, {0.12f, glm::vec3(1.25f)}, {0.25f, glm::vec3(1.0f)}};
-    clip->colour = {{0.0f, {1.0f, 0.85f, 0.2f, 1.0f}},
-                    {0.7f, {1.0f, 0.85f, 0.2f, 1.0f}},
-                    {1.1f, {1.0f, 0.85f, 0.2f, 0.0f}}};
+    clip->scale = {{0.0f, glm::vec3(0.4f)}, {0.12f, glm::vec3(1.15f)}, {0.25f, glm::vec3(1.0f)}};
+    glm::vec4 gone = ink;
+    gone.a = 0.0f;
+    clip->colour = {{0.0f, ink}, {0.7f, ink}, {1.1f, gone}};
     clip->anchoredPosition = {{0.0f, {0.0f, 0.0f}}, {1.1f, {0.0f, 60.0f}}};
-    label.addComponent<engine::Animator>().clip = clip;
+    points.addComponent<engine::Animator>().clip = clip;
+
+    engine::SceneObject& banner = templates().createObject("Combo Banner", &holder.transform());
+    auto& bannerRect = banner.addComponent<engine::RectTransform>();
+    bannerRect.sizeDelta = {260.0f, 30.0f};
+    bannerRect.anchoredPosition = {0.0f, -22.0f};
+    auto& bannerText = banner.addComponent<engine::Text>();
+    bannerText.fontSize = 22.0f;
+    bannerText.bold = true;
+    bannerText.colour = {0.45f, 0.9f, 1.0f, 0.0f};
+    bannerText.outlineWidth = 2.0f;
+    bannerText.raycastTarget = false;
+    placement.banner = &bannerText;
 }
 
 void explosion() {

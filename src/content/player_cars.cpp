@@ -10,6 +10,7 @@
 #include "content/car_dashboard.h"
 #include "content/car_fittings.h"
 #include "content/car_looks.h"
+#include "content/crash_feel.h"
 #include "content/palette.h"
 #include "content/sound_bank.h"
 #include "gameplay/camera/camera_markers.h"
@@ -239,6 +240,7 @@ engine::SceneObject& buildCar(const std::string& name, const CarLook& look, cons
     placeLamp(car, "Brakelight R", {lampX, lampY, -nose}, 0.42f);
     addHeadlightBeams(car, {"Headlight L", "Headlight R"});
     addBlobShadow(car, {s.body.x * 1.15f, s.body.z * 1.05f});
+    addCrashFeel(car, {lampX + 0.14f, lampY, nose});
 
     addCameraMarkers(car, s);
     addDashboard(car, s, stats.maxSpeed);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "content/sound_bank.h"
 #include "content/ui_kit.h"
 #include "gameplay/run/ui_dashboard_display.h"
 #include "gameplay/run/vx_gameplay_handler.h"
@@ -11,9 +12,11 @@
 #include "leaderboard/leaderboard_counter.h"
 #include "menus/motion/vx_button_slide_animation.h"
 #include "menus/motion/vx_count_animation.h"
+#include "platform/engine/audio.h"
 #include "platform/engine/input.h"
 #include "platform/engine/ui.h"
 #include "platform/game_services/leaderboard_screen.h"
+#include "platform/vehicle.h"
 
 namespace content {
 
@@ -219,17 +222,34 @@ void CountdownLabel::update() {
     if (!run->gameStarted) {
         const double t = engine::time().timeSinceSceneLoad();
         const double left = gameplay::VX_GamePlayHandler::kCountdownSeconds - t;
-        text->text = t < 1.0 ? "READY" : std::to_string(static_cast<int>(std::ceil(left)));
+        show(*text, t < 1.0 ? "READY" : std::to_string(static_cast<int>(std::ceil(left))));
         return;
     }
     sinceGo_ += engine::time().deltaTime();
-    text->text = "GO!";
+    show(*text, "GO!");
     if (sinceGo_ >= kGoSeconds) {
         text->text.clear();
         if (hint)
             hint->setActive(false);
         setEnabled(false);
     }
+}
+
+void CountdownLabel::show(engine::Text& label, const std::string& value) {
+    if (label.text == value)
+        return;
+    label.text = value;
+    // A beep with each digit, a higher and longer one with "GO!".
+    const bool go = value == "GO!";
+    if (!go && (value.empty() || value.front() < '0' || value.front() > '9'))
+        return;
+    vehicle::createAudioSource(sceneObject(),
+                               {.name = "Countdown Beep",
+                                .clip = engine::assets<engine::AudioClip>().find(
+                                    std::string(go ? kCountdownGoClip : kCountdownBeepClip)),
+                                .volume = 0.6f,
+                                .playNow = true,
+                                .destroyAfterFinished = true});
 }
 
 void ResultsShortcuts::update() {

@@ -3,6 +3,8 @@
 // sliding streak panels, time left, the bomb's health, the countdown) and the
 // results board with its Restart and Menu buttons.
 
+#include <string>
+
 #include "platform/engine.h"
 
 namespace engine {
@@ -29,6 +31,8 @@ class CountdownLabel : public engine::Behaviour<CountdownLabel> {
     void update() override;
 
   private:
+    void show(engine::Text& label, const std::string& value);
+
     float sinceGo_ = 0.0f;
 };
 

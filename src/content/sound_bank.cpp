@@ -70,6 +70,23 @@ synth::Signal bombBeep() {
     return synth::shaped(synth::square(1050.0f, 0.09f, 0.5f), {0.002f, 0.0f, 1.0f, 0.02f});
 }
 
+// A crunch: a noise burst over a falling thump, with a metallic ring.
+synth::Signal impact() {
+    const synth::Signal crunch =
+        synth::shaped(synth::noise(0.55f, 0.9f, 31), {0.002f, 0.08f, 0.35f, 0.4f});
+    const synth::Signal thump =
+        synth::shaped(synth::sweep(140.0f, 45.0f, 0.55f, 0.9f), {0.002f, 0.1f, 0.3f, 0.4f});
+    const synth::Signal ring =
+        synth::shaped(synth::sine(1830.0f, 0.55f, 0.18f), {0.002f, 0.05f, 0.3f, 0.45f});
+    return synth::mix(synth::mix(crunch, thump), ring);
+}
+
+synth::Signal countdownBeep(float hz, float seconds) {
+    return synth::shaped(
+        synth::mix(synth::sine(hz, seconds, 0.5f), synth::sine(hz * 2.0f, seconds, 0.12f)),
+        {0.004f, 0.0f, 1.0f, seconds * 0.6f});
+}
+
 struct Chord {
     int root;  // semitones from A4
     bool minor;
@@ -124,6 +141,9 @@ void registerSounds() {
     add("VX_LabelSlide", slide());
     add("VX_CountingPoints", countingTick());
     add("VX_BombTimerBeep", bombBeep());
+    add(kImpactClip, impact());
+    add(kCountdownBeepClip, countdownBeep(660.0f, 0.2f));
+    add(kCountdownGoClip, countdownBeep(1320.0f, 0.45f));
 
     const int beats = 32;
     add("VX_MenuTheme",

@@ -9,6 +9,9 @@ namespace content {
 inline constexpr std::string_view kEngineLoopClip = "VX_EngineLoop";
 inline constexpr std::string_view kHornClip = "VX_Horn";
 inline constexpr std::string_view kExplosionClip = "VX_Explosion";
+inline constexpr std::string_view kImpactClip = "VX_Impact";
+inline constexpr std::string_view kCountdownBeepClip = "VX_CountdownBeep";
+inline constexpr std::string_view kCountdownGoClip = "VX_CountdownGo";
 
 // Registers every clip once per process; later calls change nothing.
 void registerSounds();

@@ -11,6 +11,7 @@ engine::Text& text(engine::SceneObject& parent, const std::string& name, const s
     t.colour = colour;
     t.bold = bold;
     t.raycastTarget = false;
+    t.outlineWidth = size >= 60.0f ? 3.0f : 1.5f;
     return t;
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+// What a contact looks and sounds like on the player's car, beside the
+// scoring (which alone decides whether the run ends): every knock sounds with
+// a loudness that grows with the contact's speed and throws sparks where it
+// happened; when the run ends in a crash a few pieces fly off and the hazard
+// lights blink (the engine's sound winds down as the engine stops).
+
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/engine/render.h"
+
+namespace content {
+
+class CrashFeel : public engine::Behaviour<CrashFeel> {
+  public:
+    static constexpr const char* kImpactSoundName = "Impact Sound";
+    // Metres a second: a touch slower than this is silent; this fast is full volume.
+    static constexpr float kQuietestSpeed = 1.0f;
+    static constexpr float kLoudestSpeed = 25.0f;
+    static constexpr float kHazardBlinkSeconds = 0.4f;
+
+    // 0 below the quietest speed, rising to 1 at the loudest.
+    static float impactVolume(float relativeSpeed);
+
+    // The amber lamps at the car's corners, off until the crash.
+    std::vector<engine::Ref<engine::Light>> hazards;
+
+    bool crashed() const { return crashed_; }
+
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
+    void onCollisionEnter(const engine::Collision& collision) override;
+
+  private:
+    void onRunCrashed();
+
+    int crashedToken_ = 0;
+    bool crashed_ = false;
+    float hazardClock_ = 0.0f;
+};
+
+// Small bits thrown from a point: each child flies with its own velocity
+// under gravity and shrinks away over the lifetime; then the object goes.
+class FlyingBits : public engine::Behaviour<FlyingBits> {
+  public:
+    float lifetime = 0.6f;
+    std::vector<engine::Vec3> velocities;  // one per child, metres a second
+
+    void update() override;
+
+  private:
+    float age_ = 0.0f;
+};
+
+// Adds CrashFeel to a car template with a hazard lamp at each corner: at
+// `frontRight` (car space) and its mirror images across and along the car.
+void addCrashFeel(engine::SceneObject& car, glm::vec3 frontRight);
+
+}  // namespace content

@@ -1,0 +1,181 @@
+// How the race feels: the near-miss label beside the car, the crash's sounds,
+// the results board's best-score lines, the fade between scenes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+#include "content/crash_feel.h"
+#include "content/highway_layout.h"
+#include "content/near_miss_label.h"
+#include "effects/scenery/vx_viewport.h"
+#include "gameplay/camera/car_camera.h"
+#include "gameplay/run/vx_player_handler.h"
+#include "gameplay/world/vx_traffic_car.h"
+#include "gameplay/world/vx_traffic_pooling.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/render.h"
+#include "platform/engine/ui.h"
+
+namespace app_test {
+namespace {
+
+class GameFeel : public GameFixture {
+  protected:
+    engine::SceneObject& car() { return *run().player(); }
+    gameplay::VX_PlayerHandler& scoring() {
+        return *car().getComponent<gameplay::VX_PlayerHandler>();
+    }
+    void clearTraffic() {
+        auto& traffic = *gameplay::VX_TrafficPooling::Instance();
+        traffic.setEnabled(false);
+        for (const auto& other : traffic.pool())
+            other->sceneObject().setActive(false);
+    }
+};
+
+bool overlaps(const engine::UiRect& a, const engine::UiRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+TEST_F(GameFeel, NearMissLabelNeverCoversTheCar) {
+    startHighwayRun();
+    clearTraffic();
+    car().getComponent<engine::Rigidbody>()->setKinematic(true);
+    // The race camera is held still; each case places the camera itself.
+    auto& race = *engine.findObjectOfType<gameplay::CarCamera>();
+    race.setEnabled(false);
+    engine::Transform& eye = engine::Camera::main()->transform();
+    engine::SceneObject& label = *scoring().nearMissLabel();
+    label.setActive(true);
+    auto& anchor = *label.getComponent<effects::VX_Viewport>();
+    auto* points = label.getComponentInChildren<engine::Text>();
+    ASSERT_NE(points, nullptr);
+    points->text = "+ 2000";
+
+    struct Case {
+        const char* view;
+        float carX;
+        engine::Vec3 eye;  // from the car, but x from the road's middle for the top view
+        bool overRoad;
+    };
+    const Case cases[] = {
+        {"chase", 1.8f, {0.0f, 2.4f, -6.5f}, false},
+        {"chase, camera lagging left", -1.8f, {-2.5f, 2.4f, -6.5f}, false},
+        {"chase, camera lagging right", 5.4f, {2.5f, 2.4f, -6.5f}, false},
+        {"close chase", 1.8f, {0.0f, 1.6f, -4.0f}, false},
+        {"top, left lane", -5.4f, {0.0f, 9.0f, -5.0f}, true},
+        {"top, middle lane", -1.8f, {0.0f, 9.0f, -5.0f}, true},
+        {"top, right lane", 5.4f, {0.0f, 9.0f, -5.0f}, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool left : {false, true}) {
+            SCOPED_TRACE(std::string(c.view) + (left ? ", label left" : ", label right"));
+            engine::Vec3 at = car().transform().position();
+            at.x = c.carX;
+            car().transform().setPosition(at);
+            const float eyeX = c.overRoad ? c.eye.x : c.carX + c.eye.x;
+            eye.setPosition({eyeX, at.y + c.eye.y, at.z + c.eye.z});
+            eye.lookAt({eyeX, at.y, at.z + 4.0f});
+            anchor.leftSide = left;
+            step(2);
+            const auto carRect = content::screenRectOf(car(), *engine::Camera::main());
+            const auto labelRect = points->getComponent<engine::RectTransform>()->screenRect();
+            ASSERT_TRUE(carRect && labelRect);
+            EXPECT_FALSE(overlaps(*carRect, *labelRect))
+                << "car " << carRect->min.x << ".." << carRect->max.x << " label "
+                << labelRect->min.x << ".." << labelRect->max.x;
+            EXPECT_GE(labelRect->min.x, 0.0f);
+            EXPECT_LE(labelRect->max.x, 1280.0f);
+        }
+    }
+}
+
+// Every impact sound the car has made so far, oldest first.
+std::vector<float> impactVolumes(const engine::SceneObject& car) {
+    std::vector<float> volumes;
+    for (const auto* source : car.getComponentsInChildren<engine::AudioSource>()) {
+        if (source->sceneObject().name() == content::CrashFeel::kImpactSoundName)
+            volumes.push_back(source->volume);
+    }
+    return volumes;
+}
+
+TEST_F(GameFeel, ImpactsSoundLouderWithSpeedAndKnocksThatEndNoRunSoundToo) {
+    startHighwayRun();
+    clearTraffic();
+    auto& feel = *car().getComponent<content::CrashFeel>();
+    const auto& traffic = gameplay::VX_TrafficPooling::Instance()->pool();
+    ASSERT_FALSE(traffic.empty());
+    engine::SceneObject& other = traffic.front()->sceneObject();
+    // What the physics world hands both of the car's components on a contact.
+    const auto contact = [&](float speed) {
+        engine::Collision c;
+        c.collider = other.getComponentInChildren<engine::Collider>(true);
+        c.rigidbody = other.getComponent<engine::Rigidbody>();
+        c.relativeVelocity = {speed, 0.0f, 0.0f};
+        c.contacts.push_back({car().transform().position() + engine::Vec3(0.9f, 0.5f, 0.0f),
+                              {-1.0f, 0.0f, 0.0f},
+                              -0.01f});
+        scoring().onCollisionEnter(c);
+        feel.onCollisionEnter(c);
+    };
+    ASSERT_NE(other.getComponentInChildren<engine::Collider>(true), nullptr);
+
+    contact(0.5f);  // resting touch
+    EXPECT_TRUE(impactVolumes(car()).empty());
+    // Scrapes below the crash speed (6 m/s), then a crash.
+    for (const float speed : {2.0f, 4.0f, 5.5f})
+        contact(speed);
+    EXPECT_FALSE(scoring().isGameOver()) << "scrapes end no run";
+    contact(30.0f);
+    EXPECT_TRUE(scoring().isGameOver());
+    const std::vector<float> volumes = impactVolumes(car());
+    ASSERT_EQ(volumes.size(), 4u);
+    for (std::size_t i = 1; i < volumes.size(); ++i)
+        EXPECT_GT(volumes[i], volumes[i - 1]) << "contact " << i;
+    EXPECT_GT(volumes.front(), 0.0f);
+    EXPECT_FLOAT_EQ(volumes.back(), 1.0f);
+    for (const auto* source : car().getComponentsInChildren<engine::AudioSource>()) {
+        if (source->sceneObject().name() == content::CrashFeel::kImpactSoundName) {
+            EXPECT_TRUE(source->isPlaying());
+        }
+    }
+}
+
+TEST_F(GameFeel, AfterACrashTheEngineFallsToIdleAndStops) {
+    startHighwayRun();
+    clearTraffic();
+    input().simulateKey(engine::Key::UpArrow, true);  // held all through
+    runFor(4.0f);
+    auto& controller = *car().getComponent<vehicle::VehicleController>();
+    engine::AudioSource* engineSound = controller.engineSource();
+    ASSERT_NE(engineSound, nullptr);
+    ASSERT_TRUE(engineSound->isPlaying());
+    ASSERT_GT(engineSound->pitch, controller.engineIdlePitch + 0.2f);
+
+    scoring().OnGameOver(1.0f);  // as a crash asks
+    float lastPitch = engineSound->pitch;
+    bool hazardsLit = false;
+    int frames = 0;
+    for (; frames < 200 && engineSound->isPlaying(); ++frames) {
+        step();
+        EXPECT_LE(engineSound->pitch, lastPitch + 1e-4f) << "frame " << frames;
+        lastPitch = engineSound->pitch;
+        for (const auto& lamp : car().getComponent<content::CrashFeel>()->hazards)
+            hazardsLit = hazardsLit || lamp->intensity() > 0.0f;
+    }
+    EXPECT_FALSE(controller.engineRunning);
+    EXPECT_FALSE(engineSound->isPlaying());
+    EXPECT_NEAR(lastPitch, controller.engineIdlePitch, 1e-3f);
+    EXPECT_LE(frames * 0.02f, 1.0f) << "silent by the time the board shows";
+    EXPECT_TRUE(hazardsLit);
+    runFor(2.0f);  // the board is up and the throttle still held
+    EXPECT_FALSE(engineSound->isPlaying());
+}
+
+}  // namespace
+}  // namespace app_test
