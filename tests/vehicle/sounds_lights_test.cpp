@@ -98,7 +98,7 @@ TEST_F(CarSounds, HornSoundsOnItsKeyAndOnAHighBeamFlash) {
     EXPECT_FALSE(car.hornSource()->isPlaying()) << "a flash honks briefly";
 }
 
-TEST_F(CarSounds, EngineSoundFollowsRevolutionsAndStopsWithTheEngine) {
+TEST_F(CarSounds, EngineSoundFollowsRevolutionsAndWindsDownWhenTheEngineStops) {
     runSeconds(0.5f);
     engine::AudioSource* sound = car.engineSource();
     ASSERT_NE(sound, nullptr);
@@ -109,9 +109,19 @@ TEST_F(CarSounds, EngineSoundFollowsRevolutionsAndStopsWithTheEngine) {
     runSeconds(1.5f);
     EXPECT_GT(sound->pitch, idlePitch + 0.2f);
     EXPECT_GT(sound->volume, idleVolume);
+    const float revvedPitch = sound->pitch;
     car.engineRunning = false;
-    step();
+    runSeconds(car.engineWindDownSeconds * 0.3f);
+    EXPECT_TRUE(sound->isPlaying()) << "it winds down, it does not cut";
+    EXPECT_LT(sound->pitch, revvedPitch);
+    EXPECT_GT(sound->pitch, car.engineIdlePitch);
+    runSeconds(car.engineWindDownSeconds * 0.75f);
     EXPECT_FALSE(sound->isPlaying());
+    EXPECT_FLOAT_EQ(sound->pitch, car.engineIdlePitch);
+    car.gasInput = 0.0f;
+    car.engineRunning = true;
+    step();
+    EXPECT_TRUE(sound->isPlaying()) << "a restarted engine sounds again";
 }
 
 class Lamps : public VehicleFixture {
