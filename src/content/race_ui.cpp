@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "content/best_score_lines.h"
 #include "content/sound_bank.h"
 #include "content/ui_kit.h"
 #include "gameplay/run/ui_dashboard_display.h"
@@ -161,7 +162,7 @@ void buildResults(engine::Canvas& canvas) {
     auto& scores = board.addComponent<gameplay::VX_Scoreboard>();
     engine::Text& title =
         text(board, "Title", "RUN OVER", 40.0f, TextAlign::MiddleCenter, kGold, true);
-    rectOf(title).anchoredPosition = {0.0f, 235.0f};
+    rectOf(title).anchoredPosition = {0.0f, 240.0f};
     rectOf(title).sizeDelta = {560.0f, 56.0f};
 
     engine::Ref<menus::VX_ButtonSlideAnimation> previous;
@@ -185,6 +186,18 @@ void buildResults(engine::Canvas& canvas) {
     money.colour = kGold;
     money.fontSize = 30.0f;
     scores.totalMoney = &money;
+
+    auto& bestLines = board.addComponent<BestScoreLines>();
+    bestLines.best =
+        &lineNumber(boardLine(board, "Best score", -112.0f, previous), "Best Score", true);
+    bestLines.savings =
+        &lineNumber(boardLine(board, "Savings", -150.0f, previous), "Savings", true);
+    bestLines.savings->colour = kGold;
+    engine::Text& newBest =
+        text(board, "New Best", "NEW BEST", 24.0f, TextAlign::MiddleCenter, kGold, true);
+    rectOf(newBest).sizeDelta = {560.0f, 26.0f};
+    rectOf(newBest).anchoredPosition = {0.0f, 201.0f};
+    bestLines.newBest = &newBest.sceneObject();
 
     engine::Text& columns =
         text(board, "Money Column", "money", 16.0f, TextAlign::MiddleRight, kSoft);

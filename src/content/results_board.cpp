@@ -1,5 +1,6 @@
 #include "content/results_board.h"
 
+#include "content/best_score_lines.h"
 #include "gameplay/common/number_format.h"
 #include "gameplay/run/vx_scoreboard.h"
 #include "menus/motion/vx_count_animation.h"
@@ -25,7 +26,7 @@ std::vector<BoardLine> readResultsBoard() {
     const auto* board = engine::runtime().findObjectOfType<gameplay::VX_Scoreboard>();
     if (!board)
         return {};
-    return {
+    std::vector<BoardLine> lines = {
         {"Score", finalText(board->totalScore)},
         {"Distance (km)", finalText(board->totalDistance)},
         {"Near misses", finalText(board->totalNearMiss)},
@@ -37,6 +38,13 @@ std::vector<BoardLine> readResultsBoard() {
         {"Opposite direction money", finalText(board->totalOppositeDirectionMoney)},
         {"Total money", finalText(board->totalMoney)},
     };
+    if (const auto* best = board->getComponent<BestScoreLines>()) {
+        lines.push_back({"Best score", finalText(best->best)});
+        lines.push_back({"Savings", finalText(best->savings)});
+        const bool beaten = best->newBest && best->newBest->activeSelf();
+        lines.push_back({"New best", beaten ? "yes" : "no"});
+    }
+    return lines;
 }
 
 }  // namespace content

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "content/crash_feel.h"
 #include "content/highway_layout.h"
 #include "content/near_miss_label.h"
+#include "content/results_board.h"
 #include "effects/scenery/vx_viewport.h"
 #include "gameplay/camera/car_camera.h"
 #include "gameplay/run/vx_player_handler.h"
@@ -19,6 +21,7 @@
 #include "platform/engine/physics.h"
 #include "platform/engine/render.h"
 #include "platform/engine/ui.h"
+#include "saved_state/saved_game.h"
 
 namespace app_test {
 namespace {
@@ -175,6 +178,42 @@ TEST_F(GameFeel, AfterACrashTheEngineFallsToIdleAndStops) {
     EXPECT_TRUE(hazardsLit);
     runFor(2.0f);  // the board is up and the throttle still held
     EXPECT_FALSE(engineSound->isPlaying());
+}
+
+TEST_F(GameFeel, BoardShowsNewBestOnlyWhenTheStoredBestWasBeaten) {
+    struct Case {
+        int storedBest;
+        float score;
+        bool newBest;
+        const char* best;
+    };
+    const Case cases[] = {
+        {0, 500.4f, true, "500"},
+        {499, 500.0f, true, "500"},
+        {500, 500.9f, false, "500"},  // a tie (scores count whole) is no new best
+        {800, 500.0f, false, "800"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stored " + std::to_string(c.storedBest) + ", run " + std::to_string(c.score));
+        saved_state::SavedGame::current().setBestScore(c.storedBest);
+        startHighwayRun();
+        clearTraffic();
+        scoring().score = c.score;
+        scoring().OnGameOver(0.0f);
+        ASSERT_TRUE(runner.runUntil(
+            [] {
+                return !content::readResultsBoard().empty() &&
+                       content::readResultsBoard()[0].value != "0";
+            },
+            600));
+        runFor(6.0f);  // the numbers count up
+        std::map<std::string, std::string> board;
+        for (const auto& line : content::readResultsBoard())
+            board[line.caption] = line.value;
+        EXPECT_EQ(board["New best"], c.newBest ? "yes" : "no");
+        EXPECT_EQ(board["Best score"], c.best);
+        EXPECT_EQ(saved_state::SavedGame::current().bestScore(), std::stoi(c.best));
+    }
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ int number(const std::string& text) {
 TEST_F(GameFixture, AutopilotRunEndsWithTheBoardAndCreditsItsMoney) {
     engine.prefs().setInt(std::string(saved_state::keys::kCurrency), 500);
     const app::AutopilotRun result = app::runAutopilot(engine, 1500);
-    ASSERT_EQ(result.board.size(), 10u);
+    ASSERT_EQ(result.board.size(), 13u);
     std::map<std::string, std::string> board;
     for (const auto& line : result.board)
         board[line.caption] = line.value;
@@ -30,6 +30,7 @@ TEST_F(GameFixture, AutopilotRunEndsWithTheBoardAndCreditsItsMoney) {
     EXPECT_GT(money, 0);
     EXPECT_EQ(number(board["Total money"]), money);
     EXPECT_EQ(engine.prefs().getInt(std::string(saved_state::keys::kCurrency)), 500 + money);
+    EXPECT_EQ(number(board["Savings"]), 500 + money);
 }
 
 TEST_F(GameFixture, BoardButtonsRestartTheRunOrGoToTheMenu) {
