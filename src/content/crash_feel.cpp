@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/car_looks.h"
+#include "content/effect_parts.h"
 #include "content/palette.h"
 #include "content/sound_bank.h"
 #include "gameplay/run/vx_gameplay_handler.h"
@@ -145,21 +146,11 @@ void FlyingBits::update() {
 }
 
 void addCrashFeel(engine::SceneObject& car, glm::vec3 frontRight) {
-    engine::Scene* scene = car.scene();
     auto& feel = car.addComponent<CrashFeel>();
-    if (!scene)
-        return;
     for (const float x : {-1.0f, 1.0f}) {
         for (const float z : {-1.0f, 1.0f}) {
-            engine::SceneObject& lamp = scene->createObject("Hazard Light", &car.transform());
-            lamp.transform().setLocalPosition({x * frontRight.x, frontRight.y, z * frontRight.z});
-            auto& light = lamp.addComponent<engine::Light>();
-            light.setType(engine::LightType::Point);
-            light.setColour(kAmber);
-            light.setRange(4.0f);
-            light.setIntensity(0.0f);
-            light.setGlowSize(0.45f);
-            feel.hazards.push_back(&light);
+            const glm::vec3 at(x * frontRight.x, frontRight.y, z * frontRight.z);
+            feel.hazards.push_back(&glowLamp(car, "Hazard Light", at, kAmber, 4.0f, 0.45f));
         }
     }
 }

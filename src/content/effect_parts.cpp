@@ -8,6 +8,19 @@
 
 namespace content {
 
+engine::Light& glowLamp(engine::SceneObject& parent, const char* name, glm::vec3 at,
+                        glm::vec4 colour, float range, float glow) {
+    engine::SceneObject& object = parent.scene()->createObject(name, &parent.transform());
+    object.transform().setLocalPosition(at);
+    auto& light = object.addComponent<engine::Light>();
+    light.setType(engine::LightType::Point);
+    light.setColour(colour);
+    light.setRange(range);
+    light.setIntensity(0.0f);
+    light.setGlowSize(glow);
+    return light;
+}
+
 void FlashAndFade::update() {
     age_ += engine::time().deltaTime();
     const float t = std::clamp(age_ / lifetime, 0.0f, 1.0f);

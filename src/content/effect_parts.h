@@ -2,8 +2,14 @@
 // Small behaviours of the effect templates.
 
 #include "platform/engine.h"
+#include "platform/engine/render.h"
 
 namespace content {
+
+// A dark point lamp with a glow, at `at` below `parent` (in its scene), for a
+// behaviour to switch on.
+engine::Light& glowLamp(engine::SceneObject& parent, const char* name, glm::vec3 at,
+                        glm::vec4 colour, float range, float glow);
 
 // A flash that swells and fades its light over `lifetime` seconds, then
 // removes its object (the bomb car's explosion).

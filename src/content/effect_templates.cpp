@@ -90,15 +90,7 @@ void explosion() {
 
 engine::Light& beacon(engine::SceneObject& parent, const char* name, glm::vec3 at,
                       glm::vec4 colour) {
-    engine::SceneObject& object = templates().createObject(name, &parent.transform());
-    object.transform().setLocalPosition(at);
-    auto& light = object.addComponent<engine::Light>();
-    light.setType(engine::LightType::Point);
-    light.setColour(colour);
-    light.setRange(8.0f);
-    light.setIntensity(0.0f);
-    light.setGlowSize(0.8f);
-    return light;
+    return glowLamp(parent, name, at, colour, 8.0f, 0.8f);
 }
 
 // A pair of flashing lamps for one end of a car, red on the left and blue on
