@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "menu_fixture.h"
+#include "menus/mods/vx_mod_applier.h"
 #include "menus/roles/menu_roles.h"
 #include "platform/ads.h"
 #include "platform/engine/audio.h"
@@ -50,6 +51,16 @@ TEST_F(Showroom, BrowsingWrapsAroundWithOneCarAndWithSeveral) {
     menu.NegativeCarIndex();
     EXPECT_EQ(menu.carIndex, 0);
     EXPECT_TRUE(menu.cars[0]->activeSelf());
+}
+
+TEST_F(Showroom, StoredIndicesOutsideTheCatalogsShowTheFirstEntries) {
+    saved().setSelectedPlayerCarIndex(99);
+    saved().car(carName(0)).setSelectedWheel(42);
+    VX_MainMenuHandler& menu = openMenu();
+    EXPECT_EQ(menu.carIndex, 0);
+    EXPECT_TRUE(menu.cars[0]->activeSelf());
+    EXPECT_EQ(menu.currentModAppliers[0]->wheelIndex, 0);
+    EXPECT_NE(menu.currentModAppliers[0]->selectedWheel.get(), nullptr);
 }
 
 TEST_F(Showroom, AFreeCarShowsAsOwnedAndABoughtOneTooWhileMoneyNeverGoesBelowZero) {
