@@ -15,6 +15,7 @@
 #include "gameplay/settings/vx_corvane_properties.h"
 #include "gameplay/settings/vx_player_cars.h"
 #include "gameplay/settings/vx_wheels.h"
+#include "platform/engine.h"
 #include "platform/engine/resources.h"
 
 namespace {
@@ -49,6 +50,8 @@ void load(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The records resolve their named clips through the engine's registries.
+    static engine::Engine engine;
     if (size == 0)
         return 0;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
