@@ -12,7 +12,7 @@
 namespace game_services {
 
 GameServicesState& GameServicesState::current() {
-    return engine::runtime().subsystem<GameServicesState>();
+    return engine::runtime().service<GameServicesState>();
 }
 
 GameServicesState::~GameServicesState() = default;

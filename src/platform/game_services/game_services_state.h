@@ -1,5 +1,6 @@
 #pragma once
-// The game-services platform inside one engine: its configuration, backend,
+// The game-services platform inside one engine (one of the engine's
+// services, so a new engine starts clean): its configuration, backend,
 // activation and the local user's sign-in. Reached through the public
 // GameServicesPlatform and Social calls; main thread only.
 
@@ -14,11 +15,11 @@
 
 namespace game_services {
 
-class GameServicesState final : public engine::Subsystem {
+class GameServicesState final {
   public:
     // The running engine's; created on first use.
     static GameServicesState& current();
-    ~GameServicesState() override;
+    ~GameServicesState();
 
     // The same configuration again keeps the backend and the sign-in.
     void configure(const ClientConfiguration& config);
