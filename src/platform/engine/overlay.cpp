@@ -4,10 +4,10 @@
 
 namespace engine {
 
-int Overlay::addSource(Source source, int layer) {
+int Overlay::addSource(Source source, int layer, bool seenByCameras) {
     const auto after = std::upper_bound(sources_.begin(), sources_.end(), layer,
                                         [](int l, const Entry& e) { return l < e.layer; });
-    sources_.insert(after, Entry{++lastToken_, layer, std::move(source)});
+    sources_.insert(after, Entry{++lastToken_, layer, std::move(source), seenByCameras});
     return lastToken_;
 }
 
@@ -49,6 +49,19 @@ const std::vector<OverlayItem>& Overlay::collect(glm::vec2 screenPixels) {
     auto sources = sources_;
     for (auto& entry : sources)
         entry.source(*this, screenPixels);
+    return items_;
+}
+
+const std::vector<OverlayItem>& Overlay::collectSeenBy(const Camera& camera,
+                                                       glm::vec2 imagePixels) {
+    items_.clear();
+    auto sources = sources_;
+    viewer_ = &camera;
+    for (auto& entry : sources) {
+        if (entry.seenByCameras)
+            entry.source(*this, imagePixels);
+    }
+    viewer_ = nullptr;
     return items_;
 }
 

@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class Camera;
 class Texture2D;
 
 enum class TextAlign {
@@ -52,8 +53,10 @@ class Overlay : public Subsystem {
     using Source = std::function<void(Overlay&, glm::vec2 screenPixels)>;
 
     // Returns a token for removeSource. Sources draw by layer (higher over
-    // lower), then in the order they were added.
-    int addSource(Source source, int layer = 0);
+    // lower), then in the order they were added. A source seen by cameras is
+    // also asked for the image of each camera that draws the world UI itself
+    // (viewer() tells which); the others draw on the screen only.
+    int addSource(Source source, int layer = 0, bool seenByCameras = false);
     void removeSource(int token);
 
     void rect(glm::vec2 min, glm::vec2 max, glm::vec4 colour);
@@ -64,6 +67,11 @@ class Overlay : public Subsystem {
 
     // Called by the renderer: asks every source, returns the items.
     const std::vector<OverlayItem>& collect(glm::vec2 screenPixels);
+    // Asks the sources seen by cameras for the image of `camera`, of that
+    // many pixels (item positions are then in the image's pixels).
+    const std::vector<OverlayItem>& collectSeenBy(const Camera& camera, glm::vec2 imagePixels);
+    // The camera being collected for; null while collecting for the screen.
+    const Camera* viewer() const { return viewer_; }
 
   private:
     OverlayItem& add(OverlayItem::Kind kind, glm::vec2 min, glm::vec2 max, glm::vec4 colour);
@@ -72,10 +80,12 @@ class Overlay : public Subsystem {
         int token;
         int layer;
         Source source;
+        bool seenByCameras;
     };
     std::vector<Entry> sources_;
     std::vector<OverlayItem> items_;
     int lastToken_ = 0;
+    const Camera* viewer_ = nullptr;
 };
 
 }  // namespace engine

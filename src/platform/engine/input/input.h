@@ -91,6 +91,12 @@ class Input final : public Subsystem {
     // the keys tilt it.
     glm::vec3 acceleration() const;
     bool hasAccelerometer() const { return sensorReading_.has_value(); }
+    // ---- gyroscope: rad/s about the phone's x, y, z (right-handed, z out of
+    // the screen); zero without one.
+    glm::vec3 rotationRate() const {
+        return open() && gyroReading_ ? *gyroReading_ : glm::vec3(0.0f);
+    }
+    bool hasGyroscope() const { return gyroReading_.has_value(); }
 
     // ---- holding input back from the game
     // While a full-screen overlay (an ad) is up, the game behind it reads no
@@ -122,6 +128,7 @@ class Input final : public Subsystem {
     // A reading of a real accelerometer; from then on it replaces the
     // simulated one.
     void simulateAcceleration(glm::vec3 g) { sensorReading_ = g; }
+    void simulateRotationRate(glm::vec3 radiansPerSecond) { gyroReading_ = radiansPerSecond; }
     // Lets go of every key, button and finger (the window lost focus).
     void releaseAll();
     // One SDL_Event, passed as `const SDL_Event*`.
@@ -152,6 +159,7 @@ class Input final : public Subsystem {
     glm::vec2 pendingScroll_{0.0f}, scroll_{0.0f};
     int gamepadCount_ = 0;
     std::optional<glm::vec3> sensorReading_;
+    std::optional<glm::vec3> gyroReading_;
     std::unique_ptr<SdlInputBridge> sdl_;
     mutable bool onHold_ = false;
 };

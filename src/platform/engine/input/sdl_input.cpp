@@ -137,6 +137,7 @@ glm::vec2 windowPixels(Sint32 x, Sint32 y) {
 struct SdlInputBridge::Devices {
     std::vector<SDL_JoystickID> pads;
     SDL_SensorID accelerometer = -1;
+    SDL_SensorID gyroscope = -1;
     std::map<SDL_FingerID, int> fingers;  // SDL's finger ids to ours (small, reused)
 
     void openPad(int deviceIndex) {
@@ -151,19 +152,26 @@ struct SdlInputBridge::Devices {
             SDL_GameControllerClose(pad);
         std::erase(pads, id);
     }
-    // Drops what SDL has closed, and opens the first accelerometer once the
-    // sensor subsystem runs (SDL announces no sensors already there).
+    // Drops what SDL has closed, and opens the first accelerometer and
+    // gyroscope once the sensor subsystem runs (SDL announces no sensors
+    // already there).
     void refresh() {
         std::erase_if(pads,
                       [](SDL_JoystickID id) { return !SDL_GameControllerFromInstanceID(id); });
-        if (SDL_SensorFromInstanceID(accelerometer) || !SDL_WasInit(SDL_INIT_SENSOR))
+        if (!SDL_WasInit(SDL_INIT_SENSOR))
             return;
-        accelerometer = -1;
+        openFirst(accelerometer, SDL_SENSOR_ACCEL);
+        openFirst(gyroscope, SDL_SENSOR_GYRO);
+    }
+    static void openFirst(SDL_SensorID& id, SDL_SensorType type) {
+        if (SDL_SensorFromInstanceID(id))
+            return;
+        id = -1;
         for (int i = 0; i < SDL_NumSensors(); ++i) {
-            if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL)
+            if (SDL_SensorGetDeviceType(i) != type)
                 continue;
             if (SDL_Sensor* sensor = SDL_SensorOpen(i)) {
-                accelerometer = SDL_SensorGetInstanceID(sensor);
+                id = SDL_SensorGetInstanceID(sensor);
                 return;
             }
         }
@@ -171,9 +179,11 @@ struct SdlInputBridge::Devices {
     void closeAll() {
         for (SDL_JoystickID id : std::vector<SDL_JoystickID>(pads))
             closePad(id);
-        if (SDL_Sensor* sensor = SDL_SensorFromInstanceID(accelerometer))
-            SDL_SensorClose(sensor);
-        accelerometer = -1;
+        for (SDL_SensorID* id : {&accelerometer, &gyroscope}) {
+            if (SDL_Sensor* sensor = SDL_SensorFromInstanceID(*id))
+                SDL_SensorClose(sensor);
+            *id = -1;
+        }
     }
     int fingerDown(SDL_FingerID sdlId) {
         if (auto it = fingers.find(sdlId); it != fingers.end())
@@ -296,6 +306,9 @@ void SdlInputBridge::handle(const void* sdlEvent) {
                 // SDL reports the push against gravity in m/s²; we report gravity in g.
                 const float* d = e.sensor.data;
                 input_.simulateAcceleration(glm::vec3(d[0], d[1], d[2]) / -SDL_STANDARD_GRAVITY);
+            } else if (e.sensor.which == devices_->gyroscope) {
+                const float* d = e.sensor.data;
+                input_.simulateRotationRate(glm::vec3(d[0], d[1], d[2]));
             }
             break;
         case SDL_WINDOWEVENT:

@@ -69,7 +69,11 @@ Mat4 Camera::worldToCameraMatrix() const {
 
 Mat4 Camera::projectionMatrix() const {
     // Left-handed: the camera looks along +z.
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView_), aspect(), near_, far_);
+    Mat4 projection = glm::perspectiveLH_NO(glm::radians(fieldOfView_), aspect(), near_, far_);
+    // Shifting clip x and y by a multiple of clip w (= view z) moves the centre.
+    projection[2][0] += lensShift_.x;
+    projection[2][1] += lensShift_.y;
+    return projection;
 }
 
 Vec3 Camera::worldToViewportPoint(const Vec3& world) const {

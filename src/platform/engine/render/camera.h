@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "platform/engine/component.h"
 #include "platform/engine/transform.h"
@@ -57,6 +58,23 @@ class Camera : public Behaviour<Camera> {
     bool depthTexture() const { return depthTexture_; }
     void setDepthTexture(bool on) { depthTexture_ = on; }
 
+    // Moves the centre of the projection off the middle of the viewport, in
+    // normalised device units (x 1 = half the viewport's width): an
+    // asymmetric view volume, as each eye of a headset has.
+    Vec2 lensShift() const { return lensShift_; }
+    void setLensShift(Vec2 shift) { lensShift_ = shift; }
+    // Culls against these planes instead of the camera's own view volume;
+    // cameras that share one (the eyes of a stereo rig) share the culling.
+    const std::optional<std::array<Vec4, 6>>& sharedCulling() const { return sharedCulling_; }
+    void setSharedCulling(std::optional<std::array<Vec4, 6>> planes) {
+        sharedCulling_ = std::move(planes);
+    }
+    // World canvases and world texts are drawn into this camera's own image,
+    // seen through it, before its post effects (each eye of a stereo rig);
+    // while the main camera does so, the screen overlay leaves them out.
+    bool drawsWorldUi() const { return drawsWorldUi_; }
+    void setDrawsWorldUi(bool on) { drawsWorldUi_ = on; }
+
     // Size of the viewport in screen pixels, and its width / height.
     int pixelWidth() const;
     int pixelHeight() const;
@@ -91,6 +109,9 @@ class Camera : public Behaviour<Camera> {
     float depth_ = 0.0f;
     std::uint32_t cullingMask_ = 0xffffffffu;
     bool depthTexture_ = false;
+    Vec2 lensShift_{0.0f};
+    std::optional<std::array<Vec4, 6>> sharedCulling_;
+    bool drawsWorldUi_ = false;
 };
 
 }  // namespace engine

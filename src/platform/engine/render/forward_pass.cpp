@@ -133,17 +133,31 @@ void ForwardPass::collectItems(const CameraView& view, const Renderer& scene,
     visible_.clear();
     const std::uint32_t mask = view.camera->cullingMask();
     const int fogMode = fogModeCode(settings);
-    for (MeshRenderer* renderer : scene.meshRenderers()) {
+    // Cameras with the same shared planes and mask in one frame (the eyes of
+    // a stereo rig) take the first one's culling as it is.
+    const auto& shared = view.camera->sharedCulling();
+    const bool reuse = shared && sharedCulling_.valid && sharedCulling_.planes == *shared &&
+                       sharedCulling_.mask == mask;
+    if (shared && !reuse) {
+        sharedCulling_ = {true, *shared, mask, {}};
+    }
+    const std::vector<MeshRenderer*>& candidates =
+        reuse ? sharedCulling_.passed : scene.meshRenderers();
+    for (MeshRenderer* renderer : candidates) {
         Material* material = renderer->sharedMaterial().get();
         const Mesh* mesh = renderer->mesh();
-        if (!material || !mesh || mesh->triangleCount() == 0)
-            continue;
-        if ((mask & (1u << renderer->sceneObject().layer())) == 0)
-            continue;
         const Bounds bounds = renderer->worldBounds();
-        if (!frustumOverlaps(view.frustum, bounds)) {
-            ++stats.culledRenderers;
-            continue;
+        if (!reuse) {
+            if (!material || !mesh || mesh->triangleCount() == 0)
+                continue;
+            if ((mask & (1u << renderer->sceneObject().layer())) == 0)
+                continue;
+            if (!frustumOverlaps(view.frustum, bounds)) {
+                ++stats.culledRenderers;
+                continue;
+            }
+            if (shared)
+                sharedCulling_.passed.push_back(renderer);
         }
         ++stats.visibleRenderers;
         visible_.push_back(renderer);

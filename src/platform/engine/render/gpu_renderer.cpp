@@ -41,6 +41,7 @@ void GpuRenderer::renderFrame(const Renderer& scene, RenderStats& stats) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     const RenderSettings& settings = RenderSettings::active();
+    forward_.beginFrame();
     for (const Camera* camera : cameras)
         renderCamera(*camera, scene, settings, stats);
 
@@ -65,7 +66,9 @@ void GpuRenderer::renderCamera(const Camera& camera, const Renderer& scene,
             effects.push_back(effect);
     }
     const float scale = QualitySettings::renderScale();
-    const bool offscreen = !effects.empty() || camera.depthTexture() || scale < 1.0f;
+    // A camera that draws the world UI in its image needs an image of its own.
+    const bool offscreen =
+        !effects.empty() || camera.depthTexture() || scale < 1.0f || camera.drawsWorldUi();
 
     CameraView view;
     RenderTarget image;
@@ -110,6 +113,13 @@ void GpuRenderer::renderCamera(const Camera& camera, const Renderer& scene,
     sprites_.drawGlows(view, scene, stats);
     sprites_.drawFlares(view, origin, scene, stats);
 
+    if (offscreen && camera.drawsWorldUi()) {
+        if (Overlay* overlay = Engine::current().findSubsystem<Overlay>()) {
+            const glm::vec2 pixels(static_cast<float>(image.width),
+                                   static_cast<float>(image.height));
+            overlay_.draw(overlay->collectSeenBy(camera, pixels), image.width, image.height);
+        }
+    }
     if (offscreen) {
         PostContext context(post_, [&](const RenderTarget&) { sky_.draw(view, settings); });
         for (PostEffect* effect : effects) {

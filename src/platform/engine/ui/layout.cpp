@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/engine/render/camera.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/world_view.h"
 
 namespace engine {
 namespace {
@@ -55,7 +55,7 @@ std::optional<CanvasProjection> CanvasProjection::of(const Canvas& canvas, glm::
         p.pixelsPerUnit_ = p.scale_;
         return p;
     }
-    if (!Camera::main())
+    if (!currentWorldView().camera)
         return std::nullopt;
     const auto* rt = canvas.getComponent<RectTransform>();
     p.canvasRect_ = {glm::vec2(0.0f), rt ? rt->sizeDelta : kDefaultWorldCanvasSize};
@@ -73,8 +73,8 @@ std::optional<UiRect> CanvasProjection::toScreen(const UiRect& r) const {
         return UiRect{{r.min.x * scale_, screen_.y - r.max.y * scale_},
                       {r.max.x * scale_, screen_.y - r.min.y * scale_}};
     }
-    const Camera* camera = Camera::main();
-    if (!camera)
+    const WorldView view = currentWorldView();
+    if (!view.camera)
         return std::nullopt;
     const auto* rt = canvas_->getComponent<RectTransform>();
     const glm::vec2 pivot = (rt ? rt->pivot : glm::vec2(0.5f)) * canvasRect_.size();
@@ -83,10 +83,10 @@ std::optional<UiRect> CanvasProjection::toScreen(const UiRect& r) const {
     for (glm::vec2 corner :
          {r.min, r.max, glm::vec2(r.min.x, r.max.y), glm::vec2(r.max.x, r.min.y)}) {
         const Vec3 world = placement.transformPoint(Vec3(corner - pivot, 0.0f));
-        const Vec3 seen = camera->worldToScreenPoint(world);
+        const Vec3 seen = view.project(world, screen_);
         if (seen.z <= 0.0f)
             return std::nullopt;
-        const glm::vec2 pixel(seen.x, screen_.y - seen.y);
+        const glm::vec2 pixel(seen.x, seen.y);
         bounds.min = glm::min(bounds.min, pixel);
         bounds.max = glm::max(bounds.max, pixel);
     }

@@ -6,12 +6,14 @@
 #include "platform/engine/host/screen.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/overlay.h"
+#include "platform/engine/render/camera.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/detail/layout.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/selectable.h"
 #include "platform/engine/ui/world_text.h"
+#include "platform/engine/ui/world_view.h"
 
 namespace engine {
 namespace {
@@ -48,7 +50,7 @@ UiSystem::UiSystem() : input_(Engine::current().subsystem<Input>()) {
     // Input is created first, so it has taken in the frame's events before
     // the UI reads the pointers.
     overlayToken_ = Engine::current().subsystem<Overlay>().addSource(
-        [this](Overlay& overlay, glm::vec2 screen) { draw(overlay, screen); });
+        [this](Overlay& overlay, glm::vec2 screen) { draw(overlay, screen); }, 0, true);
 }
 
 UiSystem::~UiSystem() {
@@ -95,51 +97,102 @@ std::vector<Canvas*> UiSystem::canvasesInDrawOrder() const {
 
 void UiSystem::draw(Overlay& overlay, glm::vec2 screen) const {
     refreshTints();
+    if (const Camera* eye = overlay.viewer()) {
+        // A camera's own image: the world UI only, seen through it.
+        const WorldViewScope scope(*eye, screen);
+        drawWorldTexts(overlay, screen);
+        for (const Canvas* canvas : canvasesInDrawOrder()) {
+            if (canvas->mode == CanvasMode::WorldSpace)
+                drawCanvas(overlay, *canvas, screen);
+        }
+        return;
+    }
+    const Camera* main = Camera::main();
+    const bool worldInCameras = main && main->drawsWorldUi();
+    if (!worldInCameras)
+        drawWorldTexts(overlay, screen);
+    for (const Canvas* canvas : canvasesInDrawOrder()) {
+        if (!worldInCameras || canvas->mode == CanvasMode::ScreenSpace)
+            drawCanvas(overlay, *canvas, screen);
+    }
+}
+
+void UiSystem::drawWorldTexts(Overlay& overlay, glm::vec2 pixels) const {
     // Labels far away first, so nearer ones cover them.
     std::vector<std::pair<WorldText::OnScreen, const WorldText*>> labels;
     for (const WorldText* text : worldTexts_) {
-        if (auto placed = text->project(screen))
+        if (auto placed = text->project(pixels))
             labels.emplace_back(*placed, text);
     }
     std::stable_sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) {
         return a.first.distance > b.first.distance;
     });
     for (const auto& [placed, text] : labels)
-        text->draw(overlay, placed, screen);
-    for (const Canvas* canvas : canvasesInDrawOrder()) {
-        layOutCanvas(*canvas, screen, [&](const LaidOutElement& element) {
-            for (const Graphic* g : element.object->getComponents<Graphic>()) {
-                if (g->isActiveAndEnabled())
-                    g->draw(overlay, element);
-            }
-        });
+        text->draw(overlay, placed, pixels);
+}
+
+void UiSystem::drawCanvas(Overlay& overlay, const Canvas& canvas, glm::vec2 pixels) {
+    layOutCanvas(canvas, pixels, [&](const LaidOutElement& element) {
+        for (const Graphic* g : element.object->getComponents<Graphic>()) {
+            if (g->isActiveAndEnabled())
+                g->draw(overlay, element);
+        }
+    });
+}
+
+std::optional<UiSystem::Hit> UiSystem::hitOn(const Canvas& canvas, glm::vec2 pixels,
+                                             glm::vec2 point) const {
+    SceneObject* topmost = nullptr;
+    layOutCanvas(canvas, pixels, [&](const LaidOutElement& element) {
+        if (!element.screen.contains(point))
+            return;
+        for (const Graphic* g : element.object->getComponents<Graphic>()) {
+            if (g->raycastTarget && g->shown() && g->isActiveAndEnabled())
+                topmost = element.object;
+        }
+    });
+    if (!topmost)
+        return std::nullopt;
+    Hit hit{topmost, topmost};
+    for (SceneObject* o = topmost; o; o = o->parent()) {
+        if (widgetOn(*o)) {
+            hit.target = o;
+            break;
+        }
+        if (o == &canvas.sceneObject())
+            break;
     }
+    return hit;
 }
 
 std::optional<UiSystem::Hit> UiSystem::raycast(glm::vec2 point) const {
+    const Camera* main = Camera::main();
+    const bool worldInCameras = main && main->drawsWorldUi();
+    const auto mapped = worldInCameras && pointerMap_ ? pointerMap_(point) : std::nullopt;
     const auto canvases = canvasesInDrawOrder();
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
-        SceneObject* topmost = nullptr;
-        layOutCanvas(**canvas, screenSize(), [&](const LaidOutElement& element) {
-            if (!element.screen.contains(point))
-                return;
-            for (const Graphic* g : element.object->getComponents<Graphic>()) {
-                if (g->raycastTarget && g->shown() && g->isActiveAndEnabled())
-                    topmost = element.object;
-            }
-        });
-        if (!topmost)
-            continue;
-        Hit hit{topmost, topmost};
-        for (SceneObject* o = topmost; o; o = o->parent()) {
-            if (widgetOn(*o)) {
-                hit.target = o;
-                break;
-            }
-            if (o == &(*canvas)->sceneObject())
-                break;
+        std::optional<Hit> hit;
+        if ((*canvas)->mode == CanvasMode::ScreenSpace || !worldInCameras) {
+            hit = hitOn(**canvas, screenSize(), point);
+        } else if (mapped && mapped->camera) {
+            const WorldViewScope scope(*mapped->camera, mapped->imagePixels);
+            hit = hitOn(**canvas, mapped->imagePixels, mapped->pixel);
         }
-        return hit;
+        if (hit)
+            return hit;
+    }
+    return std::nullopt;
+}
+
+std::optional<UiSystem::Hit> UiSystem::raycastSeenBy(const Camera& camera, glm::vec2 imagePixels,
+                                                     glm::vec2 pixel) const {
+    const WorldViewScope scope(camera, imagePixels);
+    const auto canvases = canvasesInDrawOrder();
+    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+        if ((*canvas)->mode != CanvasMode::WorldSpace)
+            continue;
+        if (auto hit = hitOn(**canvas, imagePixels, pixel))
+            return hit;
     }
     return std::nullopt;
 }
@@ -203,9 +256,13 @@ void UiSystem::followPointer(const Pointer& p, Selectable*& mouseOver) {
     presses_.erase(press);
     if (!pressedOn || pressedOn.get() != target)
         return;
+    click(*target, event);
+}
+
+void UiSystem::click(SceneObject& target, const PointerEvent& event) {
     // Handlers may add or remove components: call a snapshot.
     std::vector<Ref<Component>> receivers;
-    for (const auto& c : target->components())
+    for (const auto& c : target.components())
         receivers.emplace_back(c.get());
     for (const Ref<Component>& c : receivers) {
         if (c && c->isActiveAndEnabled())

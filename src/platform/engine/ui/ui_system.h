@@ -11,6 +11,7 @@
 // graphic upwards that has a widget, else of the graphic's own object.
 // Headless nothing is drawn, but layout, hit testing and clicks work the same.
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,9 +19,11 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/object.h"
+#include "platform/engine/ui/pointer_event.h"
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class Input;
 class Overlay;
@@ -43,6 +46,24 @@ class UiSystem final : public Subsystem {
         SceneObject* target = nullptr;   // what a click there reaches
     };
     std::optional<Hit> raycast(glm::vec2 screenPixels) const;
+    // The world canvases under a pixel (top left origin) of the own image of
+    // `camera`, `imagePixels` large: what a gaze in a headset eye meets.
+    std::optional<Hit> raycastSeenBy(const Camera& camera, glm::vec2 imagePixels,
+                                     glm::vec2 pixel) const;
+    // A click on `target` from outside the pointers (a gaze that dwelt on it,
+    // a headset button): onPointerClick on its enabled components.
+    void click(SceneObject& target, const PointerEvent& event);
+
+    // While the main camera draws the world UI in its own image, a pointer
+    // on the screen meets the world canvases where this map sends it: the
+    // camera whose image it lands in, that image's size and the pixel there.
+    struct ImagePoint {
+        const Camera* camera = nullptr;
+        glm::vec2 imagePixels{0.0f};
+        glm::vec2 pixel{0.0f};
+    };
+    using PointerMap = std::function<std::optional<ImagePoint>(glm::vec2 screenPixels)>;
+    void setPointerMap(PointerMap map) { pointerMap_ = std::move(map); }
 
     // The widget Enter submits to (also shown highlighted); pressing on a
     // widget selects it, pressing elsewhere clears the selection.
@@ -71,6 +92,10 @@ class UiSystem final : public Subsystem {
     void followPointer(const Pointer& pointer, Selectable*& mouseOver);
     void submitFromKeys(const Input& input);
     void refreshTints() const;
+    void drawWorldTexts(Overlay& overlay, glm::vec2 pixels) const;
+    static void drawCanvas(Overlay& overlay, const Canvas& canvas, glm::vec2 pixels);
+    // The topmost raycast target of one root canvas under `point`.
+    std::optional<Hit> hitOn(const Canvas& canvas, glm::vec2 pixels, glm::vec2 point) const;
 
     Input& input_;
     std::vector<Canvas*> canvases_;
@@ -79,6 +104,7 @@ class UiSystem final : public Subsystem {
     std::vector<Press> presses_;
     Ref<Selectable> selected_;
     int overlayToken_ = 0;
+    PointerMap pointerMap_;
 };
 
 // The current engine's UI, created on first use.

@@ -2,20 +2,21 @@
 
 #include "platform/engine/render/camera.h"
 #include "platform/engine/ui/ui_system.h"
+#include "platform/engine/ui/world_view.h"
 
 namespace engine {
 
 std::optional<WorldText::OnScreen> WorldText::project(glm::vec2 screen) const {
-    const Camera* camera = Camera::main();
-    if (!camera)
+    const WorldView view = currentWorldView();
+    if (!view.camera)
         return std::nullopt;
     const Vec3 at = transform().position();
-    const Vec3 seen = camera->worldToScreenPoint(at);
+    const Vec3 seen = view.project(at, screen);
     if (seen.z <= 0.0f || (maxDistance > 0.0f && seen.z > maxDistance))
         return std::nullopt;
-    const Vec3 top = camera->worldToScreenPoint(at + camera->transform().up() * lineHeight);
+    const Vec3 top = view.project(at + view.camera->transform().up() * lineHeight, screen);
     const float pixels = glm::length(glm::vec2(top.x - seen.x, top.y - seen.y));
-    return OnScreen{{seen.x, screen.y - seen.y}, pixels, seen.z};
+    return OnScreen{{seen.x, seen.y}, pixels, seen.z};
 }
 
 void WorldText::draw(Overlay& overlay, const OnScreen& placed, glm::vec2 screen) const {

@@ -30,7 +30,7 @@ struct CameraView {
         v.position = camera.transform().position();
         v.right = camera.transform().right();
         v.up = camera.transform().up();
-        v.frustum = frustumFromMatrix(v.viewProjection);
+        v.frustum = camera.sharedCulling().value_or(frustumFromMatrix(v.viewProjection));
         v.width = width;
         v.height = height;
         return v;

@@ -32,6 +32,9 @@ class ForwardPass {
     void draw(const CameraView& view, const Renderer& scene, const RenderSettings& settings,
               RenderStats& stats);
 
+    // Forgets the culling shared between the cameras of the last frame.
+    void beginFrame() { sharedCulling_.valid = false; }
+
     // The renderers drawn by the last draw(), for the passes that follow.
     const std::vector<MeshRenderer*>& visible() const { return visible_; }
 
@@ -75,6 +78,13 @@ class ForwardPass {
     std::vector<Item> opaque_;
     std::vector<Item> blended_;
     std::vector<MeshRenderer*> visible_;
+    struct SharedCulling {
+        bool valid = false;
+        Frustum planes{};
+        std::uint32_t mask = 0;
+        std::vector<MeshRenderer*> passed;
+    };
+    SharedCulling sharedCulling_;
 };
 
 }  // namespace engine::detail
