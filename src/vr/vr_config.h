@@ -4,11 +4,12 @@
 // a stereo run is paused, and shows the stereo level dialogs before moving
 // to the scene stored as "VRLocation". One in each menu and highway scene.
 
+#include "menus/roles/menu_roles.h"
 #include "platform/engine.h"
 
 namespace vr {
 
-class vrConfig final : public engine::Behaviour<vrConfig> {
+class vrConfig final : public engine::Behaviour<vrConfig>, public menus::PauseCanvasSwitch {
   public:
     static constexpr float kLevelDialogSeconds = 3.0f;
 
@@ -30,7 +31,7 @@ class vrConfig final : public engine::Behaviour<vrConfig> {
 
     // Called by the pause panel in stereo play: true shows the flat camera
     // and UI, false brings back the stereo rig and UI.
-    void setNormalCanvasonPause(bool pause);
+    void setNormalCanvasonPause(bool pause) override;
     void vrLevelUP();
     void vrLevelFail();
     engine::Routine loadLevel();

@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/scene_object.h"
+#include "platform/vr/stereo_rig.h"
 
 namespace vr {
 namespace {
@@ -30,8 +31,12 @@ void HeadTracker::update() {
     } else {
         followDesktop(seconds);
     }
-    engine::SceneObject& turned = head ? *head : sceneObject();
-    turned.transform().setLocalRotation(headRotation());
+    engine::SceneObject* turned = head.get();
+    if (!turned) {
+        const StereoRig* rig = getComponent<StereoRig>();
+        turned = rig && rig->head() ? rig->head() : &sceneObject();
+    }
+    turned->transform().setLocalRotation(headRotation());
 }
 
 void HeadTracker::followSensors(float seconds) {

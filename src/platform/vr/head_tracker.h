@@ -13,7 +13,8 @@ namespace vr {
 
 class HeadTracker final : public engine::Behaviour<HeadTracker> {
   public:
-    // The object turned; the tracker's own object when empty.
+    // The object turned; when empty, the head of a stereo rig on the same
+    // object, else the tracker's own object.
     engine::Ref<engine::SceneObject> head;
     engine::Key recentreKey = engine::Key::O;
     engine::GamepadButton recentreButton = engine::GamepadButton::RightStick;
