@@ -12,11 +12,14 @@
 #include "content/road_pieces.h"
 #include "content/road_spray.h"
 #include "content/sky_anchor.h"
+#include "content/stereo_view.h"
 #include "content/sun_shaft_programs.h"
 #include "content/traffic_cars.h"
+#include "content/ui_kit.h"
 #include "effects/lights/vx_lens_flare.h"
 #include "effects/screen/sun_shafts.h"
 #include "gameplay/camera/car_camera.h"
+#include "gameplay/run/ui_dashboard_display.h"
 #include "gameplay/settings/game_layers.h"
 #include "gameplay/world/vx_road_pooling.h"
 #include "gameplay/world/vx_traffic_pooling.h"
@@ -26,6 +29,8 @@
 #include "platform/engine/render.h"
 #include "platform/engine/ui.h"
 #include "platform/image_effects.h"
+#include "platform/vr.h"
+#include "vr/vr_config.h"
 
 namespace content {
 namespace {
@@ -127,6 +132,50 @@ void screenEffects(engine::SceneObject& camera, const HighwayLook& look, engine:
     detail.farPlane = camera.getComponent<engine::Camera>()->farClip();
 }
 
+// The flat screen's canvases under one object, for the view switch. The
+// touch buttons move to a canvas of their own there; the controls component
+// stays on its canvas outside, since it also reads the headset's controls.
+engine::SceneObject& flatUi(engine::Scene& scene, const RaceScreens& screens,
+                            engine::Canvas& controls) {
+    engine::SceneObject& root = scene.createObject("Normal UI");
+    if (screens.dashboard)
+        screens.dashboard->transform().setParent(&root.transform(), false);
+    engine::Canvas& buttons = engine::createCanvas("Touch Controls");
+    buttons.sortingOrder = controls.sortingOrder;
+    buttons.referenceResolution = controls.referenceResolution;
+    buttons.matchWidthOrHeight = controls.matchWidthOrHeight;
+    std::vector<engine::Transform*> moved;
+    for (const auto& child : controls.sceneObject().children())
+        moved.push_back(&child->transform());
+    for (engine::Transform* child : moved)
+        child->setParent(&buttons.transform(), false);
+    buttons.transform().setParent(&root.transform(), false);
+    return root;
+}
+
+// In the headset: score and speed low in front, the stereo game-over and
+// level dialogs.
+void stereoScreens(const StereoView& view, gameplay::VX_GamePlayHandler& controller) {
+    engine::Image& strip = ui::panel(view.ui->sceneObject(), "VR Dashboard", {0.5f, 0.0f},
+                                     {420.0f, 70.0f}, {0.0f, 250.0f});
+    auto readout = [&](const std::string& name, float x) -> engine::Text& {
+        engine::Text& t = ui::text(strip.sceneObject(), name, "0", 34.0f,
+                                   engine::TextAlign::MiddleCenter, ui::kWhite, true);
+        ui::rectOf(t).sizeDelta = {200.0f, 60.0f};
+        ui::rectOf(t).anchoredPosition = {x, 0.0f};
+        return t;
+    };
+    auto& display = strip.sceneObject().addComponent<gameplay::UIDashboardDisplay>();
+    display.score = &readout("VR Score", -105.0f);
+    display.speed = &readout("VR Speed", 105.0f);
+    view.ui->height = -0.35f;
+    controller.vrGameOverDialog =
+        &stereoDialog(*view.ui, "VR Game Over", "GAME OVER", "The run starts again...");
+    view.config->vrLevelUpobj = &stereoDialog(*view.ui, "VR Level Up", "LEVEL UP", "Well driven!");
+    view.config->vrLevelFailobj =
+        &stereoDialog(*view.ui, "VR Level Failed", "LEVEL FAILED", "Try again.");
+}
+
 engine::SceneObject& raceCamera(engine::Scene& scene) {
     engine::SceneObject& object = scene.createObject("VX_CarCamera");
     auto& camera = object.addComponent<engine::Camera>();
@@ -163,19 +212,18 @@ void traffic(engine::Scene& scene) {
     pool.trafficCars = trafficPool();
 }
 
-void gameplayController(engine::Scene& scene, const RaceScreens& screens,
-                        gameplay::VX_GamePlayHandler::DayOrNight lighting) {
+gameplay::VX_GamePlayHandler& gameplayController(
+    engine::Scene& scene, const RaceScreens& screens,
+    gameplay::VX_GamePlayHandler::DayOrNight lighting) {
     engine::SceneObject& object = scene.createObject("Gameplay Controller");
     engine::SceneObject& spawn = scene.createObject("Spawn Point", &object.transform());
     spawn.transform().setPosition({kSpawnX, 0.0f, 0.0f});
-    engine::SceneObject& dialog = scene.createObject("VR Game Over", &object.transform());
-    dialog.setActive(false);
     auto& controller = object.addComponent<gameplay::VX_GamePlayHandler>();
     controller.dayOrNight = lighting;
     controller.gameplayCanvas = screens.dashboard;
     controller.gameoverCanvas = screens.results;
     controller.spawnLocation = &spawn.transform();
-    controller.vrGameOverDialog = &dialog;
+    return controller;
 }
 
 }  // namespace
@@ -186,15 +234,18 @@ engine::SceneBuild buildHighway(engine::Scene& scene, const HighwayLook& look) {
     engine::Transform& sun = sunOrMoon(scene, look.sun);
     co_yield 0.2f;
     // The camera first: the road and the traffic measure from it.
-    screenEffects(raceCamera(scene), look, sun);
+    engine::SceneObject& camera = raceCamera(scene);
+    screenEffects(camera, look, sun);
     endlessRoad(scene, pieces);
     weather(scene, look.weather);
     co_yield 0.6f;
     traffic(scene);
     const RaceScreens screens = buildRaceScreens();
     buildPauseScreens(*screens.results);
-    gameplayController(scene, screens, look.dayOrNight);
-    buildRaceControls();
+    auto& controller = gameplayController(scene, screens, look.dayOrNight);
+    engine::Canvas& controls = buildRaceControls();
+    const StereoView stereo = addStereoView(scene, camera, &flatUi(scene, screens, controls));
+    stereoScreens(stereo, controller);
     addAdObjects();
     scene.createObject("LeaderBoard").addComponent<leaderboard::LeaderBoardCounter>();
     if (screens.results)

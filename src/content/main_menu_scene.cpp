@@ -11,6 +11,7 @@
 #include "content/options_panel.h"
 #include "content/palette.h"
 #include "content/showroom_camera.h"
+#include "content/stereo_view.h"
 #include "content/ui_kit.h"
 #include "gameplay/settings/catalog_choices.h"
 #include "gameplay/settings/game_layers.h"
@@ -30,8 +31,10 @@
 #include "platform/engine/physics.h"
 #include "platform/engine/render.h"
 #include "platform/game_services/leaderboard_screen.h"
+#include "platform/vr.h"
 #include "saved_state/keys.h"
 #include "saved_state/saved_game.h"
+#include "vr/vr_toggle.h"
 
 namespace content {
 
@@ -563,6 +566,36 @@ void scenePanel(engine::SceneObject& root, VX_MainMenuHandler& menu, Panels& p) 
             [](VX_MainMenuHandler& m) { m.EnableMenu(m.modsSelectionMenu.get()); });
 }
 
+// The two exclusive view toggles on the options panel, and which loading
+// panel the next scene's view shows.
+void viewToggles(engine::SceneObject& box, const Panels& p, engine::Scene& scene) {
+    auto toggle = [&](const std::string& name, const std::string& label, float x) {
+        engine::Toggle& t = engine::createToggle(box, name, label);
+        rectOf(t).sizeDelta = {36.0f, 36.0f};
+        rectOf(t).anchoredPosition = {x, 110.0f};
+        if (auto* caption = t.transform().find("Label")) {
+            auto* text = caption->sceneObject().getComponent<engine::Text>();
+            text->colour = ui::kWhite;
+            text->fontSize = 20.0f;
+            text->bold = true;
+        }
+        return &t;
+    };
+    auto& views = scene.createObject("View Toggles").addComponent<vr::vrToggle>();
+    views.simpleToggleButton = toggle("Flat View Toggle", "FLAT", 40.0f);
+    views.vrTogglebtn = toggle("VR View Toggle", "HEADSET", 190.0f);
+    // Inside the loading screen: what the coming scene is shown on.
+    auto hint = [&](const std::string& name, const std::string& line) {
+        engine::Text& t =
+            ui::text(*p.loading, name, line, 20.0f, TextAlign::MiddleCenter, ui::kSoft);
+        rectOf(t).sizeDelta = {700.0f, 40.0f};
+        rectOf(t).anchoredPosition = {0.0f, -70.0f};
+        return &t.sceneObject();
+    };
+    views.normLoading = hint("Flat Loading", "On the screen");
+    views.vrLoading = hint("VR Loading", "Put the phone in the headset now");
+}
+
 void optionsPanel(engine::SceneObject& root, VX_MainMenuHandler& menu, Panels& p) {
     p.options = &panelRoot(root, "Options Menu", menus::VX_ButtonSlideAnimation::SlideFrom::Right);
     engine::SceneObject& box =
@@ -709,6 +742,60 @@ void navigation(engine::SceneObject& root, VX_MainMenuHandler& menu, const Panel
         route(panel, [](VX_MainMenuHandler& h) { h.EnableMenu(h.mainMenu.get()); });
 }
 
+// The menu in the headset: the car on show with its arrows, a highway to
+// drive, and the stereo loading panel while it loads.
+void stereoMenu(engine::Scene& scene, engine::Canvas& flatCanvas, VX_MainMenuHandler& menu) {
+    engine::SceneObject* camera = nullptr;
+    for (const auto& object : scene.roots()) {
+        if (object->name() == "Menu Camera")
+            camera = object.get();
+    }
+    if (!camera)
+        return;
+    const StereoView view = addStereoView(scene, *camera, &flatCanvas.sceneObject());
+    engine::SceneObject& root = view.ui->sceneObject();
+    engine::SceneObject& box =
+        ui::panel(root, "VR Menu", {0.5f, 0.5f}, {620.0f, 300.0f}, {0.0f, -170.0f}).sceneObject();
+    title(box, "CORVANE", {0.0f, 110.0f});
+    engine::Text& car =
+        ui::text(box, "VR Car Name", "", 24.0f, TextAlign::MiddleCenter, ui::kWhite, true);
+    rectOf(car).sizeDelta = {360.0f, 40.0f};
+    rectOf(car).anchoredPosition = {0.0f, 50.0f};
+    engine::Text& state =
+        ui::text(box, "VR Car State", "", 18.0f, TextAlign::MiddleCenter, ui::kSoft);
+    rectOf(state).sizeDelta = {360.0f, 30.0f};
+    rectOf(state).anchoredPosition = {0.0f, 18.0f};
+    auto& label = box.addComponent<ShowroomCarLabel>();
+    label.name = &car;
+    label.state = &state;
+    onClick(ui::button(box, "VR Previous Car", "<", {70.0f, 60.0f}, {-250.0f, 40.0f}), menu,
+            [](VX_MainMenuHandler& m) { m.NegativeCarIndex(); });
+    onClick(ui::button(box, "VR Next Car", ">", {70.0f, 60.0f}, {250.0f, 40.0f}), menu,
+            [](VX_MainMenuHandler& m) { m.PositiveCarIndex(); });
+    engine::SceneObject& loading =
+        stereoDialog(*view.ui, "VR Loading Panel", "LOADING", "Keep the headset on");
+    const engine::Engine& world = engine::runtime();
+    const int highways = world.sceneCount() - 1;
+    const float width = 130.0f, gap = 14.0f;
+    float x = -(highways - 1) * (width + gap) * 0.5f;
+    for (int index = 1; index <= highways; ++index) {
+        std::string name = world.sceneName(index);
+        if (name.rfind("Highway ", 0) == 0)
+            name = name.substr(8);
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        onClick(ui::button(box, "VR " + world.sceneName(index), name, {width, 56.0f}, {x, -70.0f},
+                           ui::kAccentButton, 20.0f),
+                menu,
+                [index, panel = engine::Ref<engine::SceneObject>(&loading)](VX_MainMenuHandler& m) {
+                    if (panel)
+                        panel->setActive(true);
+                    m.SelectScene(index);
+                });
+        x += width + gap;
+    }
+}
+
 }  // namespace
 
 std::string displayName(const std::string& templateName) {
@@ -769,6 +856,9 @@ void buildMainMenu(engine::Scene& scene) {
     menu.creditsMenu = p.credits;
     menu.coinsMenu = p.coins;
     menu.loadingScreen = p.loading;
+    if (engine::Transform* box = findBelow(root, "Options Box"))
+        viewToggles(box->sceneObject(), p, scene);
+    stereoMenu(scene, canvas, menu);
     addAdObjects();
     addRewardedOffer(root);
     scene.createObject("LeaderBoard").addComponent<leaderboard::LeaderBoardCounter>();

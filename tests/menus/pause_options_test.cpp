@@ -43,8 +43,9 @@ class PauseAndOptions : public MenuFixture {
         step();
         pause = engine.findObjectOfType<VX_OptionsHandler>();
         ASSERT_NE(pause, nullptr);
-        // The scene's own facade makes way for one that counts.
+        // The scene's own facade and view switch make way for one that counts.
         engine.destroyImmediate(*engine.findObject("AdsController"));
+        engine.destroyImmediate(*engine.findObject("vrConfig"));
         services = &make("Services").addComponent<CountingServices>();
     }
     bool paused() const { return VX_GamePlayHandler::Instance()->paused; }

@@ -1,0 +1,75 @@
+// The stereo view through the game's own scenes: the menu's view toggles,
+// the highway in the headset, pause on the flat screen and back, and the
+// stereo menu driven by gaze.
+
+#include <gtest/gtest.h>
+
+#include "content/content.h"
+#include "gameplay/run/vx_gameplay_handler.h"
+#include "menu_fixture.h"
+#include "menus/options/vx_options_handler.h"
+#include "platform/engine/render.h"
+#include "platform/vr.h"
+
+namespace menus_test {
+namespace {
+
+class StereoView : public MenuFixture {
+  protected:
+    bool inStereo() {
+        const engine::Camera* main = engine::Camera::main();
+        return main && main->drawsWorldUi() && object("VR UI").activeSelf();
+    }
+};
+
+TEST_F(StereoView, TheToggleChoosesTheHeadsetForTheNextSceneAndPauseShowsTheFlatView) {
+    openMenu();
+    EXPECT_FALSE(inStereo());
+    auto* headset = object("VR View Toggle").getComponent<engine::Toggle>();
+    ASSERT_TRUE(headset->interactable);
+    headset->setIsOn(true);
+    step();
+    EXPECT_TRUE(saved().vrOn());
+    EXPECT_FALSE(inStereo()) << "the menu stays flat until the next scene";
+    EXPECT_TRUE(object("VR Loading").activeSelf());
+
+    engine.loadSceneNow(content::kHighwayDayScene);
+    step();
+    ASSERT_TRUE(inStereo());
+    EXPECT_FALSE(object("Normal UI").activeSelf());
+    auto* pause = engine.findObjectOfType<menus::VX_OptionsHandler>();
+    ASSERT_NE(pause, nullptr);
+    pause->ResumeGame(0);
+    step();
+    EXPECT_FALSE(inStereo());
+    EXPECT_TRUE(object("Normal UI").activeSelf());
+    EXPECT_TRUE(engine.findObject("VX_CarCamera")->getComponent<engine::Camera>()->enabled());
+    pause->ResumeGame(1);
+    step();
+    EXPECT_TRUE(inStereo());
+}
+
+TEST_F(StereoView, TheHeadsetMenuStartsAHighwayByGaze) {
+    saved().setVrOn(true);
+    openMenu();
+    ASSERT_TRUE(inStereo());
+    // Look at the first highway's button: turn the head until the gaze
+    // rests on it, then let the dwell run.
+    auto* gaze = engine.findObjectOfType<vr::GazeInput>();
+    ASSERT_NE(gaze, nullptr);
+    engine::SceneObject& drive = object("VR " + engine.sceneName(content::kHighwayDayScene));
+    bool found = false;
+    for (int i = 0; i < 200 && !found; ++i) {
+        engine::input().simulateGamepadAxis(engine::GamepadAxis::RightY, -0.3f);
+        step();
+        found = gaze->gazedAt() == &drive;
+    }
+    engine::input().simulateGamepadAxis(engine::GamepadAxis::RightY, 0.0f);
+    ASSERT_TRUE(found) << "the gaze never met the button";
+    EXPECT_TRUE(runner.runUntil(
+        [&] { return engine.activeScene().buildIndex() == content::kHighwayDayScene; }, 400));
+    EXPECT_TRUE(inStereo());
+}
+
+}  // namespace
+}  // namespace menus_test
