@@ -39,6 +39,8 @@ void declareOptions(OptionTable& table, Options& options) {
     table.choice("--mode", options.mode,
                  {{"one-way", 0}, {"two-way", 1}, {"time-attack", 2}, {"bomb", 3}},
                  "The game mode, stored as the menu stores it");
+    table.choice("--view", options.view, {{"flat", 0}, {"stereo", 1}},
+                 "The flat screen or the stereo headset view, stored as the menu stores it");
     table.wholeNumber("--car", options.car, 0, 99,
                       "Catalog index of the car to drive (an owned one), stored as the menu "
                       "stores it");

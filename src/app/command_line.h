@@ -30,6 +30,7 @@ struct Options {
     // The player's choices, stored as the menu stores them.
     std::optional<int> mode;  // a stored mode index
     std::optional<int> car;   // a catalog index
+    std::optional<int> view;  // 0 the flat screen, 1 the stereo headset view
     std::optional<int> quality;
     bool fullscreen = false;
     int width = 1280;

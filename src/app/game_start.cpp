@@ -9,6 +9,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/vehicle/vehicle_settings.h"
+#include "platform/vr/viewer_profile.h"
 
 namespace app {
 
@@ -17,6 +18,7 @@ int startGame(engine::Engine& engine) {
         return failed;
     try {
         adverts::AdIdentifiers::Instance();
+        vr::ViewerProfile::current();
     } catch (const engine::ResourceError& error) {
         engine::log(std::string("Settings cannot be loaded: ") + error.what());
         return gameplay::kSettingsExitCode;

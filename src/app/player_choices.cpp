@@ -63,6 +63,8 @@ std::optional<int> applyChoices(engine::Engine& engine, const Options& options, 
     }
     if (options.mode)
         saved.setSelectedModeIndex(*options.mode);
+    if (options.view)
+        saved.setVrOn(*options.view == 1);
     if (options.quality)
         engine::QualitySettings::setLevel(*options.quality);
     return scene;

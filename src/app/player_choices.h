@@ -14,11 +14,11 @@ class Engine;
 
 namespace app {
 
-// Writes --mode and --car to "SelectedModeIndex" and "SelectedPlayerCarIndex"
-// (a car must be owned), sets the --quality level and returns the build index
-// to start in: --scene by index or name, else the menu (a window) or the
-// first highway (headless). A bad choice is one line on `err` naming the
-// option, and nothing is returned (exit with kUsageExitCode).
+// Writes --mode, --car and --view to "SelectedModeIndex",
+// "SelectedPlayerCarIndex" (a car must be owned) and "VR", sets the --quality level and returns the
+// build index to start in: --scene by index or name, else the menu (a window) or the first highway
+// (headless). A bad choice is one line on `err` naming the option, and nothing is returned (exit
+// with kUsageExitCode).
 std::optional<int> applyChoices(engine::Engine& engine, const Options& options, std::ostream& err);
 
 }  // namespace app
