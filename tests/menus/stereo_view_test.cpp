@@ -53,18 +53,25 @@ TEST_F(StereoView, TheHeadsetMenuStartsAHighwayByGaze) {
     saved().setVrOn(true);
     openMenu();
     ASSERT_TRUE(inStereo());
-    // Look at the first highway's button: turn the head until the gaze
-    // rests on it, then let the dwell run.
+    // Look for the first highway's button: down a little more each time,
+    // then across to the left, until the gaze rests on it.
     auto* gaze = engine.findObjectOfType<vr::GazeInput>();
     ASSERT_NE(gaze, nullptr);
     engine::SceneObject& drive = object("VR " + engine.sceneName(content::kHighwayDayScene));
-    bool found = false;
-    for (int i = 0; i < 200 && !found; ++i) {
-        engine::input().simulateGamepadAxis(engine::GamepadAxis::RightY, -0.3f);
-        step();
-        found = gaze->gazedAt() == &drive;
+    auto& in = engine::input();
+    auto turn = [&](engine::GamepadAxis axis, float value, int frames) {
+        for (int i = 0; i < frames && gaze->gazedAt() != &drive; ++i) {
+            in.simulateGamepadAxis(axis, value);
+            step();
+        }
+        in.simulateGamepadAxis(axis, 0.0f);
+    };
+    for (int down = 0; down < 40 && gaze->gazedAt() != &drive; down += 2) {
+        tap(engine::Key::O);
+        turn(engine::GamepadAxis::RightY, -0.3f, down);
+        turn(engine::GamepadAxis::RightX, -0.3f, 40);
     }
-    engine::input().simulateGamepadAxis(engine::GamepadAxis::RightY, 0.0f);
+    const bool found = gaze->gazedAt() == &drive;
     ASSERT_TRUE(found) << "the gaze never met the button";
     EXPECT_TRUE(runner.runUntil(
         [&] { return engine.activeScene().buildIndex() == content::kHighwayDayScene; }, 400));
