@@ -4,8 +4,10 @@
 // and at the lowest. Reports the median frame (the benchmark's time) and
 // the 99th percentile of the frames measured, plus what the frame drew.
 //
-// Arguments: scene build index, effects (0 off, 1 on), quality level. Run
-// with LP_NUM_THREADS=2 for a two-core machine's renderer.
+// Arguments: scene build index, effects (0 off, 1 on), quality level, view
+// (0 the flat screen, 1 the stereo headset view: both eyes, their lens
+// correction and the stereo UI). Run with LP_NUM_THREADS=2 for a two-core
+// machine's renderer.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -24,6 +26,7 @@
 #include "platform/engine.h"
 #include "platform/engine/render.h"
 #include "platform/image_effects.h"
+#include "saved_state/saved_game.h"
 
 namespace {
 
@@ -43,6 +46,7 @@ void BM_HighwayFrame(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0));
     const bool effectsOn = state.range(1) != 0;
     const int quality = static_cast<int>(state.range(2));
+    const bool stereo = state.range(3) != 0;
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
@@ -58,6 +62,7 @@ void BM_HighwayFrame(benchmark::State& state) {
     engine.subsystem<engine::Renderer>().attachGpu();
     engine::QualitySettings::setLevel(quality);
     engine.random().seed(7);
+    saved_state::SavedGame(engine.prefs()).setVrOn(stereo);
     engine.loadSceneNow(scene);
     engine.createObject("Autopilot").addComponent<content::Autopilot>();
     for (int i = 0; i < kWarmupFrames; ++i)
@@ -96,14 +101,15 @@ void BM_HighwayFrame(benchmark::State& state) {
 
 void sceneArguments(benchmark::internal::Benchmark* b) {
     for (int scene = content::kHighwayDayScene; scene <= content::kHighwaySnowScene; ++scene) {
-        b->Args({scene, 0, engine::QualitySettings::kDefaultLevel});
-        b->Args({scene, 1, engine::QualitySettings::kDefaultLevel});
-        b->Args({scene, 0, 0});
+        b->Args({scene, 0, engine::QualitySettings::kDefaultLevel, 0});
+        b->Args({scene, 1, engine::QualitySettings::kDefaultLevel, 0});
+        b->Args({scene, 0, 0, 0});
     }
+    b->Args({content::kHighwayDayScene, 1, engine::QualitySettings::kDefaultLevel, 1});
 }
 BENCHMARK(BM_HighwayFrame)
     ->Apply(sceneArguments)
-    ->ArgNames({"scene", "effects", "quality"})
+    ->ArgNames({"scene", "effects", "quality", "stereo"})
     ->Iterations(300)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
