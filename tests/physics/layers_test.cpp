@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/physics/layers.h"
-
 #include "platform/engine.h"
+#include "platform/engine/physics/layers.h"
 
 namespace {
 
