@@ -22,7 +22,7 @@ class RedisProcess {
     int port() const { return port_; }
 
   private:
-    int port_;
+    int port_ = 0;
     std::unique_ptr<ChildProcess> process_;
 };
 
