@@ -712,6 +712,7 @@ void navigation(engine::SceneObject& root, VX_MainMenuHandler& menu, const Panel
     auto& keys = root.addComponent<menus::MenuNavigation>();
     keys.dialogs = std::move(open);
     keys.standDownWhile = &game_services::LeaderboardScreen::isOpen;
+    keys.enterPressesFirstChoice = true;
     const engine::Ref<VX_MainMenuHandler> m(&menu);
     auto route = [&](engine::SceneObject* panel, Action action) {
         keys.backRoutes.push_back({panel, [m, action] {

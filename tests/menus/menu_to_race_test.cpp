@@ -101,6 +101,16 @@ TEST_F(MenuToRace, BuyUpgradePaintSelectRaceAndComeBackWithTheMoneyShown) {
     EXPECT_EQ(engine::time().timeScale(), 1.0f);
 }
 
+TEST_F(MenuToRace, EnterOrAAsTheFirstKeyPressesTheFirstChoice) {
+    menus::VX_MainMenuHandler& menu = openMenu();
+    ASSERT_EQ(focused(), "(nothing)") << "nothing is focused before a key is used";
+    tap(engine::Key::Return);
+    ASSERT_TRUE(menu.carSelectionMenu->activeSelf()) << "Enter pressed PLAY";
+    EXPECT_EQ(focused(), "Select Car");
+    padPress(engine::GamepadButton::A);
+    EXPECT_TRUE(menu.modsSelectionMenu->activeSelf()) << "once focused, A presses only once";
+}
+
 TEST_F(MenuToRace, KeyboardAndGamepadAloneReachTheRace) {
     menus::VX_MainMenuHandler& menu = openMenu();
     tap(engine::Key::DownArrow);

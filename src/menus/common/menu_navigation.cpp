@@ -171,6 +171,20 @@ void MenuNavigation::back() {
     }
 }
 
+bool MenuNavigation::pressFirstChoiceOnEnter(const engine::Input& in) {
+    using engine::Key;
+    const bool enter = in.keyDown(Key::Return) || in.keyDown(Key::KeypadEnter) ||
+                       in.gamepadButtonDown(engine::GamepadButton::A);
+    if (!enter || engine::ui().keysSubmittedThisFrame())
+        return false;
+    const auto widgets = reachable();
+    keysInUse_ = true;
+    focusFirst(widgets);
+    // The UI has already looked for a focused widget this frame.
+    engine::ui().submitSelected();
+    return true;
+}
+
 void MenuNavigation::update() {
     if (standDownWhile && standDownWhile())
         return;
@@ -212,6 +226,8 @@ void MenuNavigation::update() {
         move(step);
         return;
     }
+    if (enterPressesFirstChoice && pressFirstChoiceOnEnter(in))
+        return;
     if (in.mouseButtonDown(engine::MouseButton::Left))
         keysInUse_ = false;
     // A panel changed under keyboard use: the focus moves to the new panel.

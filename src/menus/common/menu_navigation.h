@@ -16,8 +16,9 @@
 #include "platform/engine.h"
 
 namespace engine {
+class Input;
 class Selectable;
-}
+}  // namespace engine
 
 namespace menus {
 
@@ -47,6 +48,10 @@ class MenuNavigation : public engine::Behaviour<MenuNavigation> {
     std::vector<engine::Ref<engine::Selectable>> preferred;
     // Off where Escape already has a job (it pauses a race while held).
     bool escapeGoesBack = true;
+    // Enter or A with nothing focused presses the first choice, so a player
+    // who starts with the keys needs no arrow press first. Off where the
+    // screen holds other buttons of its own (a race).
+    bool enterPressesFirstChoice = false;
 
     // `direction` in screen terms: x to the right, y down.
     void move(glm::vec2 direction);
@@ -63,6 +68,8 @@ class MenuNavigation : public engine::Behaviour<MenuNavigation> {
   private:
     engine::SceneObject* openDialog() const;
     void focusFirst(const std::vector<engine::Selectable*>& widgets);
+    // True when it handled Enter or A this frame.
+    bool pressFirstChoiceOnEnter(const engine::Input& in);
     bool wasShown(const engine::SceneObject* object) const;
     void frameFocus();
     engine::Ref<engine::SceneObject> frame_;

@@ -274,8 +274,15 @@ void UiSystem::submitFromKeys(const Input& input) {
     // Alt+Enter belongs to the window (fullscreen).
     const bool alt = input.key(Key::LeftAlt) || input.key(Key::RightAlt);
     const bool enter = (input.keyDown(Key::Return) && !alt) || input.keyDown(Key::KeypadEnter);
+    keysSubmitted_ = false;
     if (!enter && !input.gamepadButtonDown(GamepadButton::A))
         return;
+    const Selectable* s = selected();
+    keysSubmitted_ = s && s->isInteractable();
+    submitSelected();
+}
+
+void UiSystem::submitSelected() {
     if (Selectable* s = selected(); s && s->isInteractable())
         s->onSubmit();
 }

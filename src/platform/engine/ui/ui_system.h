@@ -69,6 +69,11 @@ class UiSystem final : public Subsystem {
     // widget selects it, pressing elsewhere clears the selection.
     Selectable* selected() const;
     void select(Selectable* selectable);
+    // Presses the selected widget as Enter does (for code that selects one
+    // after this frame's keys were read).
+    void submitSelected();
+    // Enter, keypad Enter or A pressed the selected widget this frame.
+    bool keysSubmittedThisFrame() const { return keysSubmitted_; }
 
     void frameBegin() override;
 
@@ -103,6 +108,7 @@ class UiSystem final : public Subsystem {
     std::vector<WorldText*> worldTexts_;
     std::vector<Press> presses_;
     Ref<Selectable> selected_;
+    bool keysSubmitted_ = false;
     int overlayToken_ = 0;
     PointerMap pointerMap_;
 };
