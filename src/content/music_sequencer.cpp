@@ -14,38 +14,64 @@ float frequency(int semitone) {
     return 440.0f * std::pow(2.0f, static_cast<float>(semitone) / 12.0f);
 }
 
-// One sample of a voice `t` seconds into a note of `length` seconds.
-float voiceSample(Voice voice, float hz, float t, float length, std::uint32_t& noise) {
-    const float phase = std::fmod(hz * t, 1.0f);
-    const float release = std::clamp((length - t) / 0.02f, 0.0f, 1.0f);
-    const float attack = std::clamp(t / 0.005f, 0.0f, 1.0f);
+float decayPerSecond(Voice voice) {
     switch (voice) {
-        case Voice::Bass: {
-            const float saw = 2.0f * phase - 1.0f;
-            const float sine = std::sin(glm::two_pi<float>() * phase);
-            return (0.45f * saw + 0.55f * sine) * std::exp(-t * 2.5f) * attack * release;
-        }
-        case Voice::Lead: {
-            const float square = phase < 0.5f ? 1.0f : -1.0f;
-            return 0.35f * square * std::exp(-t * 4.0f) * attack * release;
-        }
-        case Voice::Pad: {
-            const float swell = std::min(t / 0.3f, 1.0f);
-            const float a = std::sin(glm::two_pi<float>() * phase);
-            const float b = std::sin(glm::two_pi<float>() * std::fmod(hz * 1.005f * t, 1.0f));
-            return 0.3f * (a + b) * swell * release;
-        }
-        case Voice::Kick: {
-            const float sweep = 45.0f + 110.0f * std::exp(-t * 30.0f);
-            return std::sin(glm::two_pi<float>() * sweep * t) * std::exp(-t * 9.0f) * release;
-        }
-        case Voice::Hat: {
-            noise = noise * 1664525u + 1013904223u;
-            const float white = static_cast<float>(noise >> 8) / 8388608.0f - 1.0f;
-            return 0.35f * white * std::exp(-t * 60.0f) * release;
-        }
+        case Voice::Bass:
+            return 2.5f;
+        case Voice::Lead:
+            return 4.0f;
+        case Voice::Kick:
+            return 9.0f;
+        case Voice::Hat:
+            return 60.0f;
+        case Voice::Pad:
+            break;
     }
     return 0.0f;
+}
+
+// Adds one note of `length` seconds to `out`, `count` samples from its start.
+// Phases and decays advance by a step a sample rather than being worked out
+// from the time: the loops are millions of samples, made at every start.
+void addNote(const Note& note, float hz, float length, float rate, float* out, std::size_t count,
+             std::uint32_t& noise) {
+    const float dt = 1.0f / rate;
+    const float decayStep = std::exp(-decayPerSecond(note.voice) * dt);
+    const float phaseStep = hz * dt;
+    const float detunedStep = hz * 1.005f * dt;
+    const float turn = glm::two_pi<float>();
+    float decay = 1.0f, phase = 0.0f, detuned = 0.0f;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) * dt;
+        const float release = std::clamp((length - t) / 0.02f, 0.0f, 1.0f);
+        const float attack = std::min(t / 0.005f, 1.0f);
+        float value = 0.0f;
+        switch (note.voice) {
+            case Voice::Bass:
+                value = (0.45f * (2.0f * phase - 1.0f) + 0.55f * std::sin(turn * phase)) * attack;
+                break;
+            case Voice::Lead:
+                value = 0.35f * (phase < 0.5f ? 1.0f : -1.0f) * attack;
+                break;
+            case Voice::Pad:
+                value = 0.3f * (std::sin(turn * phase) + std::sin(turn * detuned)) *
+                        std::min(t / 0.3f, 1.0f);
+                break;
+            case Voice::Kick:
+                value = std::sin(turn * (45.0f + 110.0f * std::exp(-t * 30.0f)) * t);
+                break;
+            case Voice::Hat:
+                noise = noise * 1664525u + 1013904223u;
+                value = 0.35f * (static_cast<float>(noise >> 8) / 8388608.0f - 1.0f);
+                break;
+        }
+        out[i] += note.level * value * decay * release;
+        decay *= decayStep;
+        phase += phaseStep;
+        phase -= std::floor(phase);
+        detuned += detunedStep;
+        detuned -= std::floor(detuned);
+    }
 }
 
 }  // namespace
@@ -63,9 +89,9 @@ engine::synth::Signal renderLoop(const std::vector<Note>& notes, float bpm, int 
         const auto first = static_cast<std::size_t>(note.beat * beatSeconds *
                                                     static_cast<float>(signal.sampleRate));
         const auto count = static_cast<std::size_t>(length * static_cast<float>(signal.sampleRate));
-        for (std::size_t i = 0; i < count && first + i < total; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(signal.sampleRate);
-            signal.samples[first + i] += note.level * voiceSample(note.voice, hz, t, length, noise);
+        if (first < total) {
+            addNote(note, hz, length, static_cast<float>(signal.sampleRate),
+                    signal.samples.data() + first, std::min(count, total - first), noise);
         }
     }
     for (float& s : signal.samples)

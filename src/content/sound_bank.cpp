@@ -1,6 +1,7 @@
 #include "content/sound_bank.h"
 
 #include <array>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,28 @@ void registerSounds() {
     auto& clips = engine::assets<engine::AudioClip>();
     if (clips.contains(std::string(kEngineLoopClip)))
         return;
+    // The music loops are most of the start's work: each is made on a thread
+    // of its own while the short sounds are made here.
+    struct Loop {
+        std::string_view name;
+        std::future<synth::Signal> signal;
+    };
+    const auto loop = [](std::string_view name, std::vector<Chord> chords, bool drive, bool pad,
+                         float bpm) {
+        return Loop{name, std::async(std::launch::async, [=] {
+                        return renderLoop(song(chords, drive, pad), bpm, 32);
+                    })};
+    };
+    Loop loops[] = {
+        loop("VX_MenuTheme", {{-9, true}, {-4, false}, {3, false}, {-2, false}}, false, true,
+             100.0f),
+        loop("VX_RaceMusic_Overdrive", {{-12, true}, {-4, false}, {-9, false}, {-5, false}}, true,
+             false, 132.0f),
+        loop("VX_RaceMusic_NightDrive", {{-7, true}, {-2, false}, {-11, false}, {-4, false}}, false,
+             true, 112.0f),
+        loop("VX_RaceMusic_Redline", {{-10, true}, {-10, true}, {-6, false}, {-3, false}}, true,
+             true, 144.0f),
+    };
     add(kEngineLoopClip, engineLoop());
     add(kHornClip, horn());
     add(kExplosionClip, explosion());
@@ -144,20 +167,8 @@ void registerSounds() {
     add(kImpactClip, impact());
     add(kCountdownBeepClip, countdownBeep(660.0f, 0.2f));
     add(kCountdownGoClip, countdownBeep(1320.0f, 0.45f));
-
-    const int beats = 32;
-    add("VX_MenuTheme",
-        renderLoop(song({{-9, true}, {-4, false}, {3, false}, {-2, false}}, false, true), 100.0f,
-                   beats));
-    add("VX_RaceMusic_Overdrive",
-        renderLoop(song({{-12, true}, {-4, false}, {-9, false}, {-5, false}}, true, false), 132.0f,
-                   beats));
-    add("VX_RaceMusic_NightDrive",
-        renderLoop(song({{-7, true}, {-2, false}, {-11, false}, {-4, false}}, false, true), 112.0f,
-                   beats));
-    add("VX_RaceMusic_Redline",
-        renderLoop(song({{-10, true}, {-10, true}, {-6, false}, {-3, false}}, true, true), 144.0f,
-                   beats));
+    for (Loop& music : loops)
+        add(music.name, music.signal.get());
 }
 
 }  // namespace content
