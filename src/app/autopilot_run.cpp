@@ -31,7 +31,8 @@ bool resultsShown() {
 
 }  // namespace
 
-AutopilotRun runAutopilot(engine::Engine& engine, int frames, int scene) {
+AutopilotRun runAutopilot(engine::Engine& engine, int frames, int scene,
+                          const std::function<void()>& firstFrameDone) {
     AutopilotRun result;
     engine::HeadlessRunner runner(engine, AutopilotRun::kFrameSeconds);
     engine.loadSceneNow(scene);
@@ -41,7 +42,8 @@ AutopilotRun runAutopilot(engine::Engine& engine, int frames, int scene) {
     const auto started = std::chrono::steady_clock::now();
     while (result.frames < limit && !resultsShown() && !engine.quitRequested()) {
         runner.step();
-        ++result.frames;
+        if (++result.frames == 1 && firstFrameDone)
+            firstFrameDone();
     }
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -2,6 +2,7 @@
 // The headless autopilot run: the highway at a fixed frame time with the
 // autopilot driving, to the end of the run and its results board.
 
+#include <functional>
 #include <iosfwd>
 #include <vector>
 
@@ -28,8 +29,9 @@ struct AutopilotRun {
 // runs up to `frames` frames (0: a full run); a run still going then ends as
 // if the car had stopped, so that the board always shows. The game started
 // already (app::startGame).
-AutopilotRun runAutopilot(engine::Engine& engine, int frames,
-                          int scene = content::kHighwayDayScene);
+// `firstFrameDone`, when given, is called once the first frame has run.
+AutopilotRun runAutopilot(engine::Engine& engine, int frames, int scene = content::kHighwayDayScene,
+                          const std::function<void()>& firstFrameDone = {});
 
 void printResults(std::ostream& out, const AutopilotRun& run);
 

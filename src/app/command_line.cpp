@@ -47,6 +47,8 @@ void declareOptions(OptionTable& table, Options& options) {
     table.wholeNumber("--quality", options.quality, 0, 5,
                       "Graphics quality level, 0 fastest to 5 best");
     table.flag("--fullscreen", options.fullscreen, "Window: start fullscreen");
+    table.flag("--launch-clock", options.launchClock,
+               "Print the monotonic clock when the first frame is presented (headless: run)");
     table.value(
         "--size", "WxH", "a window size WIDTHxHEIGHT, each from 320 to 16384",
         [&options](const std::string& text) {

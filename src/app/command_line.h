@@ -33,6 +33,7 @@ struct Options {
     std::optional<int> view;  // 0 the flat screen, 1 the stereo headset view
     std::optional<int> quality;
     bool fullscreen = false;
+    bool launchClock = false;  // print the clock at the first frame
     int width = 1280;
     int height = 720;
     // Ads: on or off (none: the ad settings record decides), and the ad

@@ -33,6 +33,15 @@ class QuitAfter : public engine::Behaviour<QuitAfter> {
     }
 };
 
+// For the launch benchmark: the monotonic clock, which the process that
+// started the program reads too.
+void printLaunchClock() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::cout << "First frame presented at "
+              << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()
+              << " ns (monotonic clock)" << std::endl;
+}
+
 // The autopilot takes the wheel in every highway scene that loads.
 void autopilotInHighways(engine::Engine& engine) {
     auto seat = [&engine](engine::Scene&) {
@@ -58,6 +67,8 @@ int playInWindow(engine::Engine& engine, const app::Options& options, int scene)
     window.screenshot = options.screenshot;
     window.window.width = options.width;
     window.window.height = options.height;
+    if (options.launchClock)
+        window.firstFramePresented = printLaunchClock;
     window.window.fullscreen = options.fullscreen;
     // Asked for SDL's offscreen driver: draw the frames without a display.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -115,6 +126,8 @@ int main(int argc, char** argv) {
         if (*scene == content::kMainMenuScene)
             scene = content::kHighwayDayScene;
     }
-    app::printResults(std::cout, app::runAutopilot(engine, headlessFrames(options), *scene));
+    app::printResults(std::cout,
+                      app::runAutopilot(engine, headlessFrames(options), *scene,
+                                        options.launchClock ? printLaunchClock : nullptr));
     return 0;
 }

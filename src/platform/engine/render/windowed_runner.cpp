@@ -76,6 +76,8 @@ int WindowedRunner::run() {
                 state.screenshot = false;
             }
             window->swapBuffers();
+            if (frame == 1 && options_.firstFramePresented)
+                options_.firstFramePresented();
             if (lastFrame)
                 break;
 

@@ -5,6 +5,7 @@
 // the window is minimised. F11 and Alt+Enter toggle fullscreen, F12 saves a screenshot.
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/host/graphics_window.h"
@@ -28,6 +29,8 @@ class WindowedRunner {
         float fixedFrameSeconds = 0.0f;
         // Where F12 screenshots go.
         std::filesystem::path screenshotFolder = ".";
+        // Called once the first frame is on the screen.
+        std::function<void()> firstFramePresented;
     };
 
     WindowedRunner(Engine& engine, Options options);
