@@ -1,6 +1,9 @@
 #include "content/sound_bank.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <future>
 #include <string>
 #include <vector>
@@ -127,6 +130,18 @@ void add(std::string_view name, const synth::Signal& signal) {
     engine::assets<engine::AudioClip>().add(key, synth::toClip(key, signal));
 }
 
+// Music is long: 16-bit samples take half the memory of floats, here and in
+// the sound backend.
+void addMusic(std::string_view name, const synth::Signal& signal) {
+    std::vector<std::int16_t> samples(signal.samples.size());
+    std::transform(signal.samples.begin(), signal.samples.end(), samples.begin(), [](float v) {
+        return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+    });
+    const std::string key(name);
+    engine::assets<engine::AudioClip>().add(
+        key, engine::AudioClip::fromPcm16(key, 1, signal.sampleRate, std::move(samples)));
+}
+
 }  // namespace
 
 void registerSounds() {
@@ -168,7 +183,7 @@ void registerSounds() {
     add(kCountdownBeepClip, countdownBeep(660.0f, 0.2f));
     add(kCountdownGoClip, countdownBeep(1320.0f, 0.45f));
     for (Loop& music : loops)
-        add(music.name, music.signal.get());
+        addMusic(music.name, music.signal.get());
 }
 
 }  // namespace content
