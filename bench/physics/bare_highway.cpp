@@ -39,10 +39,27 @@ struct TrafficRay : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// The same broadphase rules as our layer's: no pairs of two static or
+// kinematic solids, and the static tree rebuilt once a batch of static
+// changes has settled in it.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        const auto* x = static_cast<const btCollisionObject*>(a->m_clientObject);
+        const auto* y = static_cast<const btCollisionObject*>(b->m_clientObject);
+        const bool solid = x->hasContactResponse() && y->hasContactResponse();
+        return !(solid && x->isStaticOrKinematicObject() && y->isStaticOrKinematicObject());
+    }
+};
+constexpr int kBalanceBatch = 8;
+
 class BareHighway {
   public:
     BareHighway() : mesh_(highway::roadPiece()) {
         world_.setForceUpdateAllAabbs(false);
+        broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
         world_.setGravity(btVector3(0, -9.81f, 0));
         btIndexedMesh part;
         part.m_numTriangles = static_cast<int>(mesh_->triangleCount());
@@ -62,6 +79,7 @@ class BareHighway {
                                                 btVector3(0, 0, highway::kPieceLength * (i - 3))));
             piece.forceActivationState(ISLAND_SLEEPING);
             world_.addCollisionObject(&piece, kRoadGroup, kTrafficGroup);
+            noteStaticChange();
         }
         btVector3 inertia;
         carShape_.calculateLocalInertia(highway::kCarMass, inertia);
@@ -124,6 +142,7 @@ class BareHighway {
             t.getOrigin().setZ(z);
             piece.setWorldTransform(t);
             world_.updateSingleAabb(&piece);
+            noteStaticChange();
         }
         for (const highway::Probe& probe : highway::kProbeRays) {
             const btVector3 from = bt(highway::probeOrigin(referenceZ_));
@@ -134,6 +153,10 @@ class BareHighway {
         }
 
         world_.stepSimulation(highway::kStep, 0, highway::kStep);
+        if (staticChanges_ >= kBalanceBatch && ++stepsSinceStaticChange_ >= 2) {
+            broadphase_.optimize();
+            staticChanges_ = 0;
+        }
 
         for (int i = 0; i < highway::kCars; ++i)
             placeVolume(i);
@@ -155,12 +178,17 @@ class BareHighway {
     long hits() const { return hits_; }
 
   private:
+    void noteStaticChange() {
+        ++staticChanges_;
+        stepsSinceStaticChange_ = 0;
+    }
     void placeVolume(int i) {
         volumes_[i].setWorldTransform(
             cars_[i]->getWorldTransform() *
             btTransform(btQuaternion::getIdentity(), bt(highway::kVolumeCenter)));
     }
 
+    PairFilter filter_;
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_{&configuration_};
     btDbvtBroadphase broadphase_;
@@ -178,6 +206,8 @@ class BareHighway {
     long overlaps_ = 0;
     long contacts_ = 0;
     long hits_ = 0;
+    int staticChanges_ = 0;
+    int stepsSinceStaticChange_ = 0;
 };
 
 void BM_PhysicsStep_BareBullet(benchmark::State& state) {
