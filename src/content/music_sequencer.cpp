@@ -30,6 +30,26 @@ float decayPerSecond(Voice voice) {
     return 0.0f;
 }
 
+// A sine made by turning a unit vector a fixed angle each sample: a few
+// multiplications instead of a sine each (doubles keep its length for the
+// longest notes).
+class Phasor {
+  public:
+    explicit Phasor(double cyclesPerSample)
+        : turnCos_(std::cos(glm::two_pi<double>() * cyclesPerSample)),
+          turnSin_(std::sin(glm::two_pi<double>() * cyclesPerSample)) {}
+    float sine() const { return static_cast<float>(sin_); }
+    void advance() {
+        const double c = cos_ * turnCos_ - sin_ * turnSin_;
+        sin_ = sin_ * turnCos_ + cos_ * turnSin_;
+        cos_ = c;
+    }
+
+  private:
+    double turnCos_, turnSin_;
+    double cos_ = 1.0, sin_ = 0.0;
+};
+
 // Adds one note of `length` seconds to `out`, `count` samples from its start.
 // Phases and decays advance by a step a sample rather than being worked out
 // from the time: the loops are millions of samples, made at every start.
@@ -38,24 +58,24 @@ void addNote(const Note& note, float hz, float length, float rate, float* out, s
     const float dt = 1.0f / rate;
     const float decayStep = std::exp(-decayPerSecond(note.voice) * dt);
     const float phaseStep = hz * dt;
-    const float detunedStep = hz * 1.005f * dt;
     const float turn = glm::two_pi<float>();
-    float decay = 1.0f, phase = 0.0f, detuned = 0.0f;
+    Phasor tone(static_cast<double>(hz) * dt);
+    Phasor detuned(static_cast<double>(hz) * 1.005 * dt);
+    float decay = 1.0f, phase = 0.0f;
     for (std::size_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) * dt;
-        const float release = std::clamp((length - t) / 0.02f, 0.0f, 1.0f);
-        const float attack = std::min(t / 0.005f, 1.0f);
+        const float release = std::clamp((length - t) * 50.0f, 0.0f, 1.0f);  // 20 ms
+        const float attack = std::min(t * 200.0f, 1.0f);                     // 5 ms
         float value = 0.0f;
         switch (note.voice) {
             case Voice::Bass:
-                value = (0.45f * (2.0f * phase - 1.0f) + 0.55f * std::sin(turn * phase)) * attack;
+                value = (0.45f * (2.0f * phase - 1.0f) + 0.55f * tone.sine()) * attack;
                 break;
             case Voice::Lead:
                 value = 0.35f * (phase < 0.5f ? 1.0f : -1.0f) * attack;
                 break;
             case Voice::Pad:
-                value = 0.3f * (std::sin(turn * phase) + std::sin(turn * detuned)) *
-                        std::min(t / 0.3f, 1.0f);
+                value = 0.3f * (tone.sine() + detuned.sine()) * std::min(t * (1.0f / 0.3f), 1.0f);
                 break;
             case Voice::Kick:
                 value = std::sin(turn * (45.0f + 110.0f * std::exp(-t * 30.0f)) * t);
@@ -69,8 +89,8 @@ void addNote(const Note& note, float hz, float length, float rate, float* out, s
         decay *= decayStep;
         phase += phaseStep;
         phase -= std::floor(phase);
-        detuned += detunedStep;
-        detuned -= std::floor(detuned);
+        tone.advance();
+        detuned.advance();
     }
 }
 
