@@ -114,7 +114,7 @@ LeaderboardScreen& LeaderboardScreen::open() {
 }
 
 bool LeaderboardScreen::isOpen() {
-    return engine::runtime().findObjectOfType<LeaderboardScreen>() != nullptr;
+    return Census::count > 0 && engine::runtime().findObjectOfType<LeaderboardScreen>() != nullptr;
 }
 
 void LeaderboardScreen::refresh() {

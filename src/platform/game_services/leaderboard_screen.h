@@ -49,9 +49,20 @@ class LeaderboardScreen : public engine::Behaviour<LeaderboardScreen> {
     void type();
     void showTyped();
 
+    // How many screens exist, in any scene or none: while there is none,
+    // isOpen() needs no search (the race asks every frame).
+    struct Census {
+        Census() { ++count; }
+        Census(const Census&) { ++count; }
+        Census& operator=(const Census&) = default;
+        ~Census() { --count; }
+        static inline int count = 0;
+    };
+
     bool renaming_ = false;
     std::string typed_;
     std::optional<Standing> own_;
+    Census census_;
 };
 
 }  // namespace game_services
