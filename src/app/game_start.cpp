@@ -28,6 +28,8 @@ int startGame(engine::Engine& engine) {
     vehicle::VehicleSettings::instance().controllerType = vehicle::ControllerType::Mobile;
     content::registerContent();
     content::registerScenes(engine);
+    // The music fades out before a scene changes; the next scene fades in.
+    engine.setSceneSwitchFadeSeconds(kSceneSwitchFadeSeconds);
     configureAds(Options{});
     return 0;
 }

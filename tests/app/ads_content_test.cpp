@@ -66,7 +66,7 @@ TEST_F(GameFixture, TheGameOverInterstitialCoversTheBoardAndKeepsItsKeysUntilClo
     EXPECT_EQ(engine.activeScene().buildIndex(), content::kHighwayDayScene)
         << "the Escape that closed the ad does not leave the board";
     press(engine::Key::R);
-    step();
+    runFor(app::kSceneSwitchFadeSeconds + 0.1f);
     EXPECT_NE(gameplay::VX_GamePlayHandler::Instance(), before) << "restarted";
 }
 

@@ -44,7 +44,7 @@ TEST_F(GameFixture, BoardButtonsRestartTheRunOrGoToTheMenu) {
         auto* button = engine.findObject(c.button);
         ASSERT_NE(button, nullptr) << c.button << " shows on the board";
         button->getComponent<engine::Button>()->onClick.raise();
-        step();
+        runFor(app::kSceneSwitchFadeSeconds + 0.1f);  // the music fades out first
         EXPECT_EQ(engine.activeScene().buildIndex(), c.scene) << c.button;
     }
 }

@@ -1,6 +1,7 @@
 // Real mixing through OpenAL Soft's loopback device: what the listener hears.
 
 #include <cmath>
+#include <vector>
 
 #include "audio_fixture.h"
 
@@ -157,3 +158,50 @@ TEST_F(LoopbackMix, NoListenerMeansSilence) {
 }
 
 }  // namespace
+
+TEST_F(LoopbackMix, MusicFadesToSilenceBeforeTheSceneSwitches) {
+    const auto scene = [](engine::Scene& s) {
+        s.createObject("Ears").addComponent<engine::AudioListener>();
+        auto& music = s.createObject("Music").addComponent<AudioSource>();
+        music.clip = synth::toClip("tone", synth::sine(440, 1.0f, 0.5f));
+        music.loop = true;
+    };
+    runner.setFrameSeconds(0.02f);
+    engine.addScene("first", scene);
+    engine.addScene("second", scene);
+    engine.loadSceneNow(0);
+    engine.setSceneSwitchFadeSeconds(0.3f);
+    const float full = listen().both() * std::sqrt(2.0f) / 2.0f;  // both channels as one
+    ASSERT_GT(full, 0.1f);
+
+    engine.loadScene(1);
+    // Each frame's sound is mixed at the start of the next one.
+    const auto rms = [](const std::vector<float>& mix) {
+        double sum = 0.0;
+        for (float sample : mix)
+            sum += sample * sample;
+        return static_cast<float>(std::sqrt(sum / std::max<std::size_t>(mix.size(), 1)));
+    };
+    std::vector<float> frames;  // loudness of each frame while the first scene stays
+    std::vector<float> lastMix;
+    engine::audio().takeMixed();
+    step();  // the frame that asked for the load
+    while (engine.activeScene().name() == "first" && frames.size() < 40) {
+        step();
+        lastMix = engine::audio().takeMixed();
+        frames.push_back(rms(lastMix));
+    }
+    ASSERT_EQ(engine.activeScene().name(), "second");
+    EXPECT_GE(frames.size() * 0.02f, 0.3f - 1e-3f) << "a fade of about 0.3 s";
+    EXPECT_LE(frames.size() * 0.02f, 0.3f + 0.05f);
+    for (std::size_t i = 1; i < frames.size(); ++i)
+        EXPECT_LE(frames[i], frames[i - 1] + 0.01f) << "frame " << i;
+    EXPECT_GT(frames[frames.size() / 3], full * 0.3f) << "fading, not cut";
+    // The mixer glides to the last gain within the frame: its second half is silent.
+    ASSERT_GT(lastMix.size(), 100u);
+    float tail = 0.0f;
+    for (std::size_t i = lastMix.size() / 2; i < lastMix.size(); ++i)
+        tail = std::max(tail, std::fabs(lastMix[i]));
+    EXPECT_LT(tail, kSilent) << "silent before the switch";
+    EXPECT_FLOAT_EQ(engine.sceneSwitchFade(), 1.0f);
+}

@@ -93,7 +93,7 @@ TEST_F(MenuToRace, BuyUpgradePaintSelectRaceAndComeBackWithTheMoneyShown) {
     EXPECT_GT(earned, 0) << "the run paid";
 
     press("Menu Button");
-    step(2);
+    runFor(app::kSceneSwitchFadeSeconds + 0.1f);  // the music fades out first
     ASSERT_EQ(engine.activeScene().buildIndex(), content::kMainMenuScene);
     menu = menus::VX_MainMenuHandler::Instance();
     EXPECT_EQ(menu->currency->text, std::to_string(moneyBeforeRace + earned) + "$");

@@ -93,6 +93,8 @@ class Engine {
         return scenes_.loadSceneAsync(name);
     }
     void loadSceneNow(int buildIndex) { scenes_.loadSceneNow(buildIndex); }
+    void setSceneSwitchFadeSeconds(float seconds) { scenes_.setSwitchFadeSeconds(seconds); }
+    float sceneSwitchFade() const { return scenes_.switchFade(); }
     Scene& activeScene() { return scenes_.activeScene(); }
     Scene& persistentObjects() { return scenes_.persistentObjects(); }
     Event<Scene&>& sceneLoaded() { return scenes_.sceneLoaded(); }

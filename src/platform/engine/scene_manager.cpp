@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/engine/log.h"
 #include "platform/engine/object_world.h"
@@ -59,20 +60,31 @@ int SceneManager::sceneIndex(const std::string& name) const {
     return -1;
 }
 
-bool SceneManager::queueLoad(int buildIndex, std::shared_ptr<SceneLoad> progress) {
+float SceneManager::switchFade() const {
+    if (!pendingLoad_ || switchFadeSeconds_ <= 0.0f)
+        return 1.0f;
+    return std::clamp(pendingLoad_->fadeLeft / switchFadeSeconds_, 0.0f, 1.0f);
+}
+
+bool SceneManager::queueLoad(int buildIndex, std::shared_ptr<SceneLoad> progress, bool fade) {
     if (buildIndex < 0 || buildIndex >= sceneCount()) {
         log("Scene " + std::to_string(buildIndex) + " is not in the build list");
         return false;
     }
     if (progress)
         progress->sceneName_ = buildList_[static_cast<std::size_t>(buildIndex)].name;
+    // A load asked for during another's fade carries on from where the sound is.
+    float fadeLeft = fade ? switchFadeSeconds_ : 0.0f;
+    if (fade && pendingLoad_)
+        fadeLeft = std::min(fadeLeft, pendingLoad_->fadeLeft);
     pendingLoad_.reset();
-    pendingLoad_.emplace(PendingLoad{buildIndex, std::move(progress), nullptr, std::nullopt});
+    pendingLoad_.emplace(
+        PendingLoad{buildIndex, std::move(progress), nullptr, std::nullopt, fadeLeft, false});
     return true;
 }
 
 void SceneManager::loadScene(int buildIndex) {
-    queueLoad(buildIndex, nullptr);
+    queueLoad(buildIndex, nullptr, true);
 }
 
 void SceneManager::loadScene(const std::string& name) {
@@ -86,7 +98,7 @@ void SceneManager::loadScene(const std::string& name) {
 
 std::shared_ptr<SceneLoad> SceneManager::loadSceneAsync(int buildIndex) {
     auto progress = std::make_shared<SceneLoad>();
-    if (!queueLoad(buildIndex, progress))
+    if (!queueLoad(buildIndex, progress, true))
         progress->done_ = true;
     return progress;
 }
@@ -99,7 +111,7 @@ std::shared_ptr<SceneLoad> SceneManager::loadSceneAsync(const std::string& name)
 }
 
 void SceneManager::loadSceneNow(int buildIndex) {
-    if (queueLoad(buildIndex, nullptr))
+    if (queueLoad(buildIndex, nullptr, false))
         processLoads();
 }
 
@@ -107,6 +119,15 @@ void SceneManager::processLoads() {
     if (!pendingLoad_)
         return;
     PendingLoad& load = *pendingLoad_;
+    // A frame's sound is mixed at the start of the next: the scene goes one
+    // frame after the silent one was handed to the mixer.
+    if (load.fadeLeft > 0.0f) {
+        load.fadeLeft = std::max(0.0f, load.fadeLeft - clock_.unscaledDeltaTime());
+        load.waitForSilentMix = true;
+        return;
+    }
+    if (std::exchange(load.waitForSilentMix, false))
+        return;
     const ListedScene& listed = buildList_[static_cast<std::size_t>(load.buildIndex)];
     if (!load.scene) {
         load.scene = std::make_unique<Scene>(listed.name, load.buildIndex, Scene::Kind::Level);

@@ -3,6 +3,7 @@
 // built over several frames in the background), the templates kept outside
 // every scene and the persistent set that survives loads.
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -36,8 +37,15 @@ class SceneManager {
     const std::string& sceneName(int buildIndex) const {
         return buildList_.at(static_cast<std::size_t>(buildIndex)).name;
     }
-    // Replace the active scene at the end of this frame. Unknown scenes log
-    // one line and change nothing.
+    // Seconds of unscaled time the sound fades out before a loadScene or
+    // loadSceneAsync switches (0, the default: at the end of the frame).
+    // loadSceneNow never waits.
+    void setSwitchFadeSeconds(float seconds) { switchFadeSeconds_ = std::max(seconds, 0.0f); }
+    // 1 normally; from 1 down to 0 while a load waits for its fade, 0 while a
+    // faded load builds.
+    float switchFade() const;
+    // Replace the active scene at the end of this frame (after the fade).
+    // Unknown scenes log one line and change nothing.
     void loadScene(int buildIndex);
     void loadScene(const std::string& name);
     // Build the scene over the next frames, then switch to it.
@@ -78,9 +86,11 @@ class SceneManager {
         std::shared_ptr<SceneLoad> progress;  // null for a plain load
         std::unique_ptr<Scene> scene;
         std::optional<SceneBuild> build;
+        float fadeLeft = 0.0f;  // unscaled seconds before the build starts
+        bool waitForSilentMix = false;
     };
 
-    bool queueLoad(int buildIndex, std::shared_ptr<SceneLoad> progress);
+    bool queueLoad(int buildIndex, std::shared_ptr<SceneLoad> progress, bool fade);
     void switchToScene(std::unique_ptr<Scene> scene);
 
     Clock& clock_;
@@ -91,6 +101,7 @@ class SceneManager {
     std::unique_ptr<Scene> active_;
     Scene* building_ = nullptr;
     std::optional<PendingLoad> pendingLoad_;
+    float switchFadeSeconds_ = 0.0f;
     Event<Scene&> sceneLoaded_;
 };
 

@@ -143,7 +143,8 @@ void AudioSystem::pushListener() {
         p.position = t.position();
         p.forward = t.forward();
         p.up = t.up();
-        p.gain = std::clamp(service<ListenerSettings>().volume, 0.0f, 1.0f);
+        p.gain = std::clamp(service<ListenerSettings>().volume, 0.0f, 1.0f) *
+                 Engine::current().sceneSwitchFade();
     } else {
         p.gain = 0.0f;
     }
