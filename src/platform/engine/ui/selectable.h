@@ -15,7 +15,7 @@ namespace engine {
 
 struct ColourTint {
     glm::vec4 normal{1.0f};
-    glm::vec4 highlighted{0.96f, 0.96f, 0.96f, 1.0f};
+    glm::vec4 highlighted{1.18f, 1.18f, 1.18f, 1.0f};  // brightens the graphic
     glm::vec4 pressed{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabled{0.78f, 0.78f, 0.78f, 0.5f};
 };
@@ -28,6 +28,14 @@ class Selectable : public Component {
     // The graphic tinted by state; the object's own graphic when left empty.
     Ref<Graphic> targetGraphic;
     ColourTint colours;
+    // A frame drawn around the widget while it is highlighted (hovered or
+    // selected for the keyboard) or pressed; none at width 0. Pixels.
+    glm::vec4 focusRingColour{0.45f, 0.85f, 1.0f, 0.95f};
+    float focusRingWidth = 3.0f;
+    bool showsFocusRing() const {
+        const State s = state();
+        return focusRingWidth > 0.0f && (s == State::Highlighted || s == State::Pressed);
+    }
 
     // Interactable, enabled and active.
     bool isInteractable() const { return interactable && isActiveAndEnabled(); }

@@ -95,6 +95,18 @@ std::vector<Canvas*> UiSystem::canvasesInDrawOrder() const {
     return ordered;
 }
 
+namespace {
+void drawFocusRing(Overlay& overlay, const UiRect& r, const Selectable& widget) {
+    const float w = widget.focusRingWidth;
+    const glm::vec4 c = widget.focusRingColour;
+    const glm::vec2 min = r.min - glm::vec2(w), max = r.max + glm::vec2(w);
+    overlay.rect(min, {max.x, r.min.y}, c);
+    overlay.rect({min.x, r.max.y}, max, c);
+    overlay.rect({min.x, r.min.y}, {r.min.x, r.max.y}, c);
+    overlay.rect({r.max.x, r.min.y}, {max.x, r.max.y}, c);
+}
+}  // namespace
+
 void UiSystem::draw(Overlay& overlay, glm::vec2 screen) const {
     refreshTints();
     if (const Camera* eye = overlay.viewer()) {
@@ -136,6 +148,10 @@ void UiSystem::drawCanvas(Overlay& overlay, const Canvas& canvas, glm::vec2 pixe
         for (const Graphic* g : element.object->getComponents<Graphic>()) {
             if (g->isActiveAndEnabled())
                 g->draw(overlay, element);
+        }
+        for (const Selectable* widget : element.object->getComponents<Selectable>()) {
+            if (widget->isActiveAndEnabled() && widget->showsFocusRing())
+                drawFocusRing(overlay, element.screen, *widget);
         }
     });
 }
