@@ -55,8 +55,15 @@ void growFrom(engine::Text& text, bool towardsRight, float pivotY) {
 
 }  // namespace
 
+vehicle::VehicleController* NearMissPlacement::playerCar() {
+    // The search walks every object; the player's car stays through a run.
+    if (!car_ || !car_->sceneObject().activeInHierarchy())
+        car_ = engine::runtime().findObjectOfType<vehicle::VehicleController>();
+    return car_.get();
+}
+
 void NearMissPlacement::lateUpdate() {
-    auto* car = engine::runtime().findObjectOfType<vehicle::VehicleController>();
+    auto* car = playerCar();
     engine::Camera* camera = engine::Camera::main();
     const auto* canvas = getComponentInParent<engine::Canvas>();
     const auto* anchor = getComponent<effects::VX_Viewport>();

@@ -12,6 +12,10 @@
 #include "platform/engine/render.h"
 #include "platform/engine/ui.h"
 
+namespace vehicle {
+class VehicleController;
+}
+
 namespace content {
 
 class NearMissPlacement : public engine::Behaviour<NearMissPlacement> {
@@ -29,9 +33,11 @@ class NearMissPlacement : public engine::Behaviour<NearMissPlacement> {
 
   private:
     void showBanner();
+    vehicle::VehicleController* playerCar();
 
     std::string shownPoints_;
     int shownCombo_ = 0;
+    engine::Ref<vehicle::VehicleController> car_;  // found once, not every frame
 };
 
 // The car's rectangle on the screen (pixels, origin top left, y down) from its
