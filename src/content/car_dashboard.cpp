@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/palette.h"
@@ -9,6 +10,7 @@
 #include "instruments/needle_rotation_speed.h"
 #include "platform/engine/render.h"
 #include "platform/engine/ui.h"
+#include "vr/hanydy_hands.h"
 
 namespace content {
 
@@ -28,7 +30,7 @@ constexpr float kSpeedRest = -120.0f;
 constexpr float kSpeedSweep = 240.0f;
 
 struct DashParts {
-    std::shared_ptr<engine::Material> panel, face, ring, tick, needle;
+    std::shared_ptr<engine::Material> panel, face, ring, tick, needle, skin, sleeve;
 };
 
 const DashParts& parts() {
@@ -38,6 +40,8 @@ const DashParts& parts() {
         litMaterial("Dial Ring", glm::vec4(0.7f, 0.72f, 0.75f, 1.0f), 60.0f),
         glowMaterial("Dial Ticks", glm::vec4(0.85f, 0.88f, 0.92f, 1.0f)),
         glowMaterial("Needle", glm::vec4(1.0f, 0.35f, 0.05f, 1.0f)),
+        litMaterial("Driver Skin", glm::vec4(0.86f, 0.64f, 0.5f, 1.0f), 8.0f),
+        litMaterial("Driver Sleeve", glm::vec4(0.12f, 0.2f, 0.36f, 1.0f), 4.0f),
     };
     return shared;
 }
@@ -100,6 +104,37 @@ engine::WorldText& addLabel(engine::SceneObject& dash, const char* name, glm::ve
 
 }  // namespace
 
+// The driver's hands on the wheel in front of the dials, hidden until the
+// run has begun (HanydyHands shows them).
+void addHands(engine::SceneObject& dash, engine::SceneObject& car) {
+    const DashParts& p = parts();
+    engine::SceneObject& hands = dash.scene()->createObject("Hands", &dash.transform());
+    hands.transform().setLocalPosition({kDriverX, 0.0f, 0.36f});
+    hands.transform().setLocalEulerAngles({-24.0f, 0.0f, 0.0f});
+    engine::MeshBuilder look;
+    // The wheel's rim as eight short segments, and its hub.
+    constexpr float kRim = 0.17f;
+    for (int i = 0; i < 8; ++i) {
+        const float angle = glm::radians(45.0f * static_cast<float>(i));
+        const glm::vec3 at(kRim * std::cos(angle), kRim * std::sin(angle), 0.0f);
+        look.add(*engine::makeBox({0.14f, 0.022f, 0.022f}),
+                 placedAt(at) * glm::rotate(glm::mat4(1.0f), angle + glm::half_pi<float>(),
+                                            glm::vec3(0.0f, 0.0f, 1.0f)),
+                 p.panel);
+    }
+    look.add(*engine::makeBevelledBox({0.08f, 0.08f, 0.05f}, 0.015f), placedAt({0.0f, 0.0f, 0.0f}),
+             p.panel);
+    // Hands at a quarter to three, the forearms reaching back to the driver.
+    for (float side : {-1.0f, 1.0f}) {
+        const glm::vec3 grip(side * kRim, 0.01f, 0.01f);
+        look.add(*engine::makeBevelledBox({0.07f, 0.09f, 0.06f}, 0.02f), placedAt(grip), p.skin);
+        look.add(*engine::makeBevelledBox({0.08f, 0.08f, 0.3f}, 0.025f),
+                 placedAt(grip + glm::vec3(side * 0.03f, -0.03f, 0.18f)), p.sleeve);
+    }
+    attachParts(hands, look.build("Hands"));
+    car.addComponent<vr::HanydyHands>().hands = &hands;
+}
+
 void addDashboard(engine::SceneObject& car, const BodyStyle& s, float topSpeed) {
     engine::Scene& scene = *car.scene();
     const float beltline = s.clearance + s.body.y;
@@ -136,6 +171,7 @@ void addDashboard(engine::SceneObject& car, const BodyStyle& s, float topSpeed) 
     kmh.offset = kSpeedRest;
     kmh.maxVal = kSpeedSweep;
     kmh.maxAngle = std::ceil(topSpeed / 20.0f) * 20.0f;
+    addHands(dash, car);
 }
 
 glm::vec3 driverEye(const BodyStyle& s) {

@@ -37,6 +37,14 @@ TEST_F(StereoView, TheToggleChoosesTheHeadsetForTheNextSceneAndPauseShowsTheFlat
     step();
     ASSERT_TRUE(inStereo());
     EXPECT_FALSE(object("Normal UI").activeSelf());
+    // The driver's hands on the wheel a second into the stereo run.
+    const engine::SceneObject* player = gameplay::VX_GamePlayHandler::Instance()->player();
+    ASSERT_NE(player, nullptr);
+    const engine::Transform* hands = player->transform().find("Dashboard/Hands");
+    ASSERT_NE(hands, nullptr);
+    EXPECT_FALSE(hands->sceneObject().activeSelf());
+    runFor(1.1f);
+    EXPECT_TRUE(hands->sceneObject().activeSelf());
     auto* pause = engine.findObjectOfType<menus::VX_OptionsHandler>();
     ASSERT_NE(pause, nullptr);
     pause->ResumeGame(0);
