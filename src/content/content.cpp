@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include "content/effect_templates.h"
+#include "content/headset_calibration_scene.h"
 #include "content/highway_scene.h"
 #include "content/main_menu_scene.h"
 #include "content/player_cars.h"
@@ -27,6 +28,7 @@ void registerScenes(engine::Engine& engine) {
         engine.addStagedScene(look->sceneName,
                               [look](engine::Scene& scene) { return buildHighway(scene, *look); });
     }
+    engine.addScene("Headset Calibration", buildHeadsetCalibration);
 }
 
 }  // namespace content

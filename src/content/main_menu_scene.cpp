@@ -8,6 +8,7 @@
 
 #include "ads/ad_identifiers.h"
 #include "content/ad_scene_parts.h"
+#include "content/content.h"
 #include "content/options_panel.h"
 #include "content/palette.h"
 #include "content/showroom_camera.h"
@@ -553,7 +554,7 @@ void scenePanel(engine::SceneObject& root, VX_MainMenuHandler& menu, Panels& p) 
     title(box, "CHOOSE A HIGHWAY", {0.0f, 205.0f});
     const engine::Engine& world = engine::runtime();
     float y = 120.0f;
-    for (int index = 1; index < world.sceneCount(); ++index) {
+    for (int index = kHighwayDayScene; index <= kHighwaySnowScene; ++index) {
         std::string name = world.sceneName(index);
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -568,7 +569,8 @@ void scenePanel(engine::SceneObject& root, VX_MainMenuHandler& menu, Panels& p) 
 
 // The two exclusive view toggles on the options panel, and which loading
 // panel the next scene's view shows.
-void viewToggles(engine::SceneObject& box, const Panels& p, engine::Scene& scene) {
+void viewToggles(engine::SceneObject& box, const Panels& p, engine::Scene& scene,
+                 VX_MainMenuHandler& menu) {
     auto toggle = [&](const std::string& name, const std::string& label, float x) {
         engine::Toggle& t = engine::createToggle(box, name, label);
         rectOf(t).sizeDelta = {36.0f, 36.0f};
@@ -592,6 +594,9 @@ void viewToggles(engine::SceneObject& box, const Panels& p, engine::Scene& scene
         rectOf(t).anchoredPosition = {0.0f, -70.0f};
         return &t.sceneObject();
     };
+    onClick(ui::button(box, "Calibrate Headset", "CALIBRATE", {150.0f, 40.0f}, {340.0f, 110.0f}),
+            menu,
+            [](VX_MainMenuHandler&) { engine::runtime().loadScene(kHeadsetCalibrationScene); });
     views.normLoading = hint("Flat Loading", "On the screen");
     views.vrLoading = hint("VR Loading", "Put the phone in the headset now");
 }
@@ -776,10 +781,10 @@ void stereoMenu(engine::Scene& scene, engine::Canvas& flatCanvas, VX_MainMenuHan
     engine::SceneObject& loading =
         stereoDialog(*view.ui, "VR Loading Panel", "LOADING", "Keep the headset on");
     const engine::Engine& world = engine::runtime();
-    const int highways = world.sceneCount() - 1;
+    const int highways = kHighwaySnowScene - kHighwayDayScene + 1;
     const float width = 130.0f, gap = 14.0f;
     float x = -(highways - 1) * (width + gap) * 0.5f;
-    for (int index = 1; index <= highways; ++index) {
+    for (int index = kHighwayDayScene; index <= kHighwaySnowScene; ++index) {
         std::string name = world.sceneName(index);
         if (name.rfind("Highway ", 0) == 0)
             name = name.substr(8);
@@ -858,7 +863,7 @@ void buildMainMenu(engine::Scene& scene) {
     menu.coinsMenu = p.coins;
     menu.loadingScreen = p.loading;
     if (engine::Transform* box = findBelow(root, "Options Box"))
-        viewToggles(box->sceneObject(), p, scene);
+        viewToggles(box->sceneObject(), p, scene, menu);
     stereoMenu(scene, canvas, menu);
     addAdObjects();
     addRewardedOffer(root);

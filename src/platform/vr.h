@@ -1,9 +1,11 @@
 #pragma once
 // The headset platform: the stereo camera rig with its lens correction, head
-// tracking, the stereo UI root with gaze input and the viewer's profile.
+// tracking, the stereo UI root with gaze input, the viewer's profile and the
+// calibration steps.
 
 #include "platform/vr/gaze_dwell.h"
 #include "platform/vr/gaze_input.h"
+#include "platform/vr/headset_calibration.h"
 #include "platform/vr/head_tracker.h"
 #include "platform/vr/lens.h"
 #include "platform/vr/lens_correction.h"

@@ -86,5 +86,34 @@ TEST_F(StereoView, TheHeadsetMenuStartsAHighwayByGaze) {
     EXPECT_TRUE(inStereo());
 }
 
+TEST_F(StereoView, CalibrationFromTheOptionsWaitsForStillnessThenConfirmsByGaze) {
+    openMenu();
+    object("Calibrate Headset").getComponent<engine::Button>()->onClick.raise();
+    step();
+    ASSERT_EQ(engine.activeScene().buildIndex(), content::kHeadsetCalibrationScene);
+    auto* steps = engine.findObjectOfType<vr::HeadsetCalibration>();
+    ASSERT_NE(steps, nullptr);
+    auto& in = engine::input();
+    // A phone lying level in the headset, still shaking.
+    in.simulateAcceleration({-1.0f, 0.0f, 0.0f});
+    in.simulateRotationRate({0.3f, 0.0f, 0.0f});
+    runFor(3.0f);
+    EXPECT_EQ(steps->step(), vr::HeadsetCalibration::Step::HoldStill);
+    EXPECT_FALSE(object("Calibration Confirm").activeSelf());
+    in.simulateRotationRate({0.0f, 0.0f, 0.0f});
+    runFor(1.0f);
+    EXPECT_EQ(steps->step(), vr::HeadsetCalibration::Step::HoldStill);
+    runFor(0.7f);
+    EXPECT_EQ(steps->step(), vr::HeadsetCalibration::Step::LookAhead);
+    // The button sits under the reticle once the heading is recentred.
+    tap(engine::Key::O);
+    EXPECT_TRUE(
+        runner.runUntil([&] { return steps->step() == vr::HeadsetCalibration::Step::Done; }, 150));
+    const auto* tracker = engine.findObjectOfType<vr::HeadTracker>();
+    EXPECT_NEAR(vr::headingOf(tracker->headRotation()), 0.0f, 0.01f);
+    EXPECT_TRUE(runner.runUntil(
+        [&] { return engine.activeScene().buildIndex() == content::kMainMenuScene; }, 100));
+}
+
 }  // namespace
 }  // namespace menus_test
