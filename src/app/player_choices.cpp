@@ -24,9 +24,9 @@ std::optional<int> sceneIndex(const engine::Engine& engine, const std::string& s
     return index >= 0 ? std::optional<int>(index) : std::nullopt;
 }
 
-std::string sceneList(const engine::Engine& engine, int first) {
+std::string sceneList(int first, int last) {
     std::string list;
-    for (int i = first; i < engine.sceneCount(); ++i)
+    for (int i = first; i <= last; ++i)
         list += (list.empty() ? "" : ", ") + std::to_string(i);
     return list;
 }
@@ -35,12 +35,14 @@ std::string sceneList(const engine::Engine& engine, int first) {
 
 std::optional<int> applyChoices(engine::Engine& engine, const Options& options, std::ostream& err) {
     const int first = options.headless ? content::kHighwayDayScene : content::kMainMenuScene;
+    // Headless runs drive a highway; a window may start in any scene.
+    const int last = options.headless ? content::kHighwaySnowScene : engine.sceneCount() - 1;
     int scene = first;
     if (!options.scene.empty()) {
         const auto index = sceneIndex(engine, options.scene);
-        if (!index || *index < first) {
+        if (!index || *index < first || *index > last) {
             err << "corvane: --scene accepts " << (options.headless ? "a highway scene" : "a scene")
-                << " by build index (" << sceneList(engine, first) << ") or by name, not \""
+                << " by build index (" << sceneList(first, last) << ") or by name, not \""
                 << options.scene << "\"" << std::endl;
             return std::nullopt;
         }

@@ -5,8 +5,8 @@
 
 #include "platform/vr/gaze_dwell.h"
 #include "platform/vr/gaze_input.h"
-#include "platform/vr/headset_calibration.h"
 #include "platform/vr/head_tracker.h"
+#include "platform/vr/headset_calibration.h"
 #include "platform/vr/lens.h"
 #include "platform/vr/lens_correction.h"
 #include "platform/vr/orientation_filter.h"
