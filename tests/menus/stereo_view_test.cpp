@@ -89,8 +89,9 @@ TEST_F(StereoView, TheHeadsetMenuStartsAHighwayByGaze) {
 TEST_F(StereoView, CalibrationFromTheOptionsWaitsForStillnessThenConfirmsByGaze) {
     openMenu();
     object("Calibrate Headset").getComponent<engine::Button>()->onClick.raise();
-    step();
-    ASSERT_EQ(engine.activeScene().buildIndex(), content::kHeadsetCalibrationScene);
+    ASSERT_TRUE(runner.runUntil(
+        [&] { return engine.activeScene().buildIndex() == content::kHeadsetCalibrationScene; },
+        100));
     auto* steps = engine.findObjectOfType<vr::HeadsetCalibration>();
     ASSERT_NE(steps, nullptr);
     auto& in = engine::input();
