@@ -162,47 +162,46 @@ void buildResults(engine::Canvas& canvas) {
     auto& scores = board.addComponent<gameplay::VX_Scoreboard>();
     engine::Text& title =
         text(board, "Title", "RUN OVER", 40.0f, TextAlign::MiddleCenter, kGold, true);
-    rectOf(title).anchoredPosition = {0.0f, 240.0f};
+    rectOf(title).anchoredPosition = {0.0f, 245.0f};
     rectOf(title).sizeDelta = {560.0f, 56.0f};
 
     engine::Ref<menus::VX_ButtonSlideAnimation> previous;
     constexpr float kMoneyColumn = 170.0f;
     scores.totalScore =
-        &lineNumber(boardLine(board, "Score", 170.0f, previous), "Total Score", true);
-    engine::SceneObject& distance = boardLine(board, "Distance (km)", 120.0f, previous);
+        &lineNumber(boardLine(board, "Score", 178.0f, previous), "Total Score", true);
+    engine::SceneObject& distance = boardLine(board, "Distance (km)", 130.0f, previous);
     scores.totalDistance = &lineNumber(distance, "Total Distance", false, kMoneyColumn);
     scores.totalDistanceMoney = &lineNumber(distance, "Distance Money", false);
-    engine::SceneObject& nearMiss = boardLine(board, "Near misses", 80.0f, previous);
+    engine::SceneObject& nearMiss = boardLine(board, "Near misses", 95.0f, previous);
     scores.totalNearMiss = &lineNumber(nearMiss, "Total Near Miss", false, kMoneyColumn);
     scores.totalNearMissMoney = &lineNumber(nearMiss, "Near Miss Money", false);
-    engine::SceneObject& overspeed = boardLine(board, "High speed (s)", 40.0f, previous);
+    engine::SceneObject& overspeed = boardLine(board, "High speed (s)", 60.0f, previous);
     scores.totalOverspeed = &lineNumber(overspeed, "Total Overspeed", false, kMoneyColumn);
     scores.totalOverspeedMoney = &lineNumber(overspeed, "Overspeed Money", false);
-    engine::SceneObject& opposite = boardLine(board, "Opposite direction (s)", 0.0f, previous);
+    engine::SceneObject& opposite = boardLine(board, "Opposite direction (s)", 25.0f, previous);
     scores.totalOppositeDirection = &lineNumber(opposite, "Total Opposite", false, kMoneyColumn);
     scores.totalOppositeDirectionMoney = &lineNumber(opposite, "Opposite Money", false);
     engine::Text& money =
-        lineNumber(boardLine(board, "Money earned", -70.0f, previous), "Total Money", true);
+        lineNumber(boardLine(board, "Money earned", -15.0f, previous), "Total Money", true);
     money.colour = kGold;
     money.fontSize = 30.0f;
     scores.totalMoney = &money;
 
     auto& bestLines = board.addComponent<BestScoreLines>();
     bestLines.best =
-        &lineNumber(boardLine(board, "Best score", -112.0f, previous), "Best Score", true);
-    bestLines.savings =
-        &lineNumber(boardLine(board, "Savings", -150.0f, previous), "Savings", true);
+        &lineNumber(boardLine(board, "Best score", -55.0f, previous), "Best Score", true);
+    bestLines.savings = &lineNumber(boardLine(board, "Savings", -90.0f, previous), "Savings", true);
     bestLines.savings->colour = kGold;
     engine::Text& newBest =
         text(board, "New Best", "NEW BEST", 24.0f, TextAlign::MiddleCenter, kGold, true);
     rectOf(newBest).sizeDelta = {560.0f, 26.0f};
-    rectOf(newBest).anchoredPosition = {0.0f, 201.0f};
+    rectOf(newBest).anchoredPosition = {0.0f, 210.0f};
     bestLines.newBest = &newBest.sceneObject();
 
     engine::Text& columns =
         text(board, "Money Column", "money", 16.0f, TextAlign::MiddleRight, kSoft);
     rectOf(columns).sizeDelta = {560.0f, 24.0f};
-    rectOf(columns).anchoredPosition = {0.0f, 145.0f};
+    rectOf(columns).anchoredPosition = {0.0f, 156.0f};
 
     boardButton(board, "Restart", -210.0f, onRun(&gameplay::VX_GamePlayHandler::RestartGame));
     boardButton(board, "Leaderboard", 0.0f, [] {
