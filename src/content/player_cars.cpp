@@ -13,6 +13,7 @@
 #include "content/crash_feel.h"
 #include "content/palette.h"
 #include "content/sound_bank.h"
+#include "content/speed_sounds.h"
 #include "gameplay/camera/camera_markers.h"
 #include "gameplay/driving/highway_vehicle_controller.h"
 #include "gameplay/run/vx_bomb.h"
@@ -241,6 +242,7 @@ engine::SceneObject& buildCar(const std::string& name, const CarLook& look, cons
     addHeadlightBeams(car, {"Headlight L", "Headlight R"});
     addBlobShadow(car, {s.body.x * 1.15f, s.body.z * 1.05f});
     addCrashFeel(car, {lampX + 0.14f, lampY, nose});
+    car.addComponent<SpeedSounds>();
 
     addCameraMarkers(car, s);
     addDashboard(car, s, stats.maxSpeed);

@@ -85,6 +85,20 @@ synth::Signal impact() {
     return synth::mix(synth::mix(crunch, thump), ring);
 }
 
+// Rushing air; tyre roar (noise over a low hum of whole cycles); the boost's
+// hiss over a rising whine of whole cycles. All loop without a click worth hearing.
+synth::Signal windLoop() {
+    return synth::noise(2.0f, 0.5f, 41);
+}
+
+synth::Signal tyreLoop() {
+    return synth::mix(synth::noise(1.0f, 0.35f, 43), synth::sine(85.0f, 1.0f, 0.25f));
+}
+
+synth::Signal boostLoop() {
+    return synth::mix(synth::noise(1.0f, 0.4f, 47), synth::sine(640.0f, 1.0f, 0.12f));
+}
+
 synth::Signal countdownBeep(float hz, float seconds) {
     return synth::shaped(
         synth::mix(synth::sine(hz, seconds, 0.5f), synth::sine(hz * 2.0f, seconds, 0.12f)),
@@ -180,6 +194,9 @@ void registerSounds() {
     add("VX_CountingPoints", countingTick());
     add("VX_BombTimerBeep", bombBeep());
     add(kImpactClip, impact());
+    add(kWindLoopClip, windLoop());
+    add(kTyreLoopClip, tyreLoop());
+    add(kBoostLoopClip, boostLoop());
     add(kCountdownBeepClip, countdownBeep(660.0f, 0.2f));
     add(kCountdownGoClip, countdownBeep(1320.0f, 0.45f));
     for (Loop& music : loops)

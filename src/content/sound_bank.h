@@ -10,6 +10,9 @@ inline constexpr std::string_view kEngineLoopClip = "VX_EngineLoop";
 inline constexpr std::string_view kHornClip = "VX_Horn";
 inline constexpr std::string_view kExplosionClip = "VX_Explosion";
 inline constexpr std::string_view kImpactClip = "VX_Impact";
+inline constexpr std::string_view kWindLoopClip = "VX_WindLoop";
+inline constexpr std::string_view kTyreLoopClip = "VX_TyreLoop";
+inline constexpr std::string_view kBoostLoopClip = "VX_BoostLoop";
 inline constexpr std::string_view kCountdownBeepClip = "VX_CountdownBeep";
 inline constexpr std::string_view kCountdownGoClip = "VX_CountdownGo";
 

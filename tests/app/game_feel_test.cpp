@@ -216,5 +216,29 @@ TEST_F(GameFeel, BoardShowsNewBestOnlyWhenTheStoredBestWasBeaten) {
     }
 }
 
+TEST_F(GameFeel, WindRisesWithSpeedTyresRoarOnTheRoadAndBoostRushes) {
+    startHighwayRun();
+    clearTraffic();
+    const auto volume = [&](const char* name) {
+        const auto* sound = car().transform().find(name);
+        return sound ? sound->sceneObject().getComponent<engine::AudioSource>()->volume : -1.0f;
+    };
+    const float slowWind = volume("Wind Sound");
+    ASSERT_GE(slowWind, 0.0f);
+    input().simulateKey(engine::Key::UpArrow, true);
+    runFor(10.0f);
+    const auto& controller = *car().getComponent<vehicle::VehicleController>();
+    ASSERT_GT(controller.speed, 120.0f);
+    EXPECT_GT(volume("Wind Sound"), slowWind + 0.1f);
+    EXPECT_GT(volume("Tyre Sound"), 0.1f);
+    EXPECT_LT(volume("Boost Sound"), 0.01f);
+    input().simulateKey(engine::Key::LeftShift, true);
+    runFor(0.5f);
+    EXPECT_GT(volume("Boost Sound"), 0.3f);
+    input().simulateKey(engine::Key::LeftShift, false);
+    runFor(0.5f);
+    EXPECT_LT(volume("Boost Sound"), 0.01f);
+}
+
 }  // namespace
 }  // namespace app_test
