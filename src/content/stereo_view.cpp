@@ -19,6 +19,22 @@ StereoView addStereoView(engine::Scene& scene, engine::SceneObject& flatCamera,
     rigObject.addComponent<vr::GazeInput>();
     view.ui = &vr::createStereoUiRoot("VR UI", view.rig);
 
+    vr::StereoUiRoot& logo = vr::createStereoUiRoot("Headset Logo", view.rig);
+    engine::Image& plate =
+        content::ui::panel(logo.sceneObject(), "Logo Plate", {0.5f, 0.5f}, {520.0f, 240.0f},
+                           {0.0f, 0.0f}, {0.02f, 0.02f, 0.03f, 0.95f});
+    engine::Text& mark =
+        content::ui::text(plate.sceneObject(), "Logo Mark", "( o o )", 56.0f,
+                          engine::TextAlign::MiddleCenter, content::ui::kWhite, true);
+    content::ui::rectOf(mark).sizeDelta = {480.0f, 90.0f};
+    content::ui::rectOf(mark).anchoredPosition = {0.0f, 30.0f};
+    engine::Text& name =
+        content::ui::text(plate.sceneObject(), "Logo Name", "CORVANE HEADSET", 24.0f,
+                          engine::TextAlign::MiddleCenter, content::ui::kSoft, true);
+    content::ui::rectOf(name).sizeDelta = {480.0f, 40.0f};
+    content::ui::rectOf(name).anchoredPosition = {0.0f, -60.0f};
+    logo.sceneObject().addComponent<vr::StartupLogo>().rig = view.rig;
+
     auto& config = scene.createObject("vrConfig").addComponent<vr::vrConfig>();
     config.vrCamera = &rigObject;
     config.vrUI = &view.ui->sceneObject();

@@ -86,6 +86,19 @@ TEST_F(StereoView, TheHeadsetMenuStartsAHighwayByGaze) {
     EXPECT_TRUE(inStereo());
 }
 
+TEST_F(StereoView, TheHeadsetLogoShowsOnTheFirstStereoSceneOnlyAndNeverFlat) {
+    openMenu();
+    EXPECT_FALSE(object("Headset Logo").activeSelf()) << "flat";
+    saved().setVrOn(true);
+    openMenu();
+    EXPECT_TRUE(object("Headset Logo").activeSelf());
+    runFor(2.6f);
+    EXPECT_FALSE(object("Headset Logo").activeSelf());
+    engine.loadSceneNow(content::kHighwayDayScene);
+    step();
+    EXPECT_FALSE(object("Headset Logo").activeSelf()) << "once per run of the program";
+}
+
 TEST_F(StereoView, CalibrationFromTheOptionsWaitsForStillnessThenConfirmsByGaze) {
     openMenu();
     object("Calibrate Headset").getComponent<engine::Button>()->onClick.raise();
