@@ -17,6 +17,7 @@
 #include "content/traffic_cars.h"
 #include "content/ui_kit.h"
 #include "effects/lights/vx_lens_flare.h"
+#include "effects/screen/speed_blur.h"
 #include "effects/screen/sun_shafts.h"
 #include "gameplay/camera/car_camera.h"
 #include "gameplay/run/ui_dashboard_display.h"
@@ -122,6 +123,7 @@ void screenEffects(engine::SceneObject& camera, const HighwayLook& look, engine:
     shafts.sunTransform = &sun;
     shafts.sunColor = look.sun.discColour;
     shafts.setEnabled(look.sun.shafts);
+    camera.addComponent<effects::SpeedBlur>();
     auto& bloom = camera.addComponent<image_effects::Bloom>();
     bloom.setEnabled(look.bloom);
     // The options' switch turns this one on and off (from the stored choice).
