@@ -3,6 +3,11 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/ad_start.h"
 #include "app/autopilot_run.h"
 #include "app/command_line.h"
@@ -12,6 +17,7 @@
 #include "gameplay/run/vx_gameplay_handler.h"
 #include "gameplay/settings/vx_player_cars.h"
 #include "platform/ads.h"
+#include "platform/engine/ui.h"
 
 namespace app_test {
 namespace {
@@ -68,6 +74,36 @@ TEST_F(GameFixture, TheGameOverInterstitialCoversTheBoardAndKeepsItsKeysUntilClo
     press(engine::Key::R);
     runFor(app::kSceneSwitchFadeSeconds + 0.1f);
     EXPECT_NE(gameplay::VX_GamePlayHandler::Instance(), before) << "restarted";
+}
+
+TEST_F(GameFixture, TheBoardsVideoOfferCoversNoLineNorButtonOfTheBoard) {
+    app::runAutopilot(engine, 1500);
+    runFor(6.0f);  // the lines slide in
+    engine::SceneObject* results = engine.findObject("Results Canvas");
+    ASSERT_NE(results, nullptr);
+    std::optional<engine::UiRect> offer;
+    std::vector<std::pair<std::string, engine::UiRect>> others;
+    for (const auto* rect : results->getComponentsInChildren<engine::RectTransform>()) {
+        const std::string& name = rect->sceneObject().name();
+        const bool line = name.ends_with(" Line");
+        const bool button = name.ends_with(" Button") && name != "Offer Button";
+        if (name != "Offer Button" && !line && !button && name != "Keys")
+            continue;
+        const auto on = rect->screenRect();
+        ASSERT_TRUE(on) << name << " is on the board";
+        if (name == "Offer Button")
+            offer = on;
+        else
+            others.emplace_back(name, *on);
+    }
+    ASSERT_TRUE(offer);
+    ASSERT_GE(others.size(), 12u) << "the lines, the buttons and the keys hint";
+    for (const auto& [name, rect] : others) {
+        const bool apart = offer->max.y <= rect.min.y || rect.max.y <= offer->min.y ||
+                           offer->max.x <= rect.min.x || rect.max.x <= offer->min.x;
+        EXPECT_TRUE(apart) << "the offer (" << offer->min.y << ".." << offer->max.y << ") covers "
+                           << name << " (" << rect.min.y << ".." << rect.max.y << ")";
+    }
 }
 
 TEST_F(GameFixture, TheCommandLineWinsOverTheAdSettingsRecord) {
