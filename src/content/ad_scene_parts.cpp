@@ -69,7 +69,8 @@ void addAdObjects() {
         ids.videoAdGameId;
 }
 
-void addRewardedOffer(engine::SceneObject& canvasRoot, glm::vec2 at) {
+std::vector<engine::Ref<engine::SceneObject>> addRewardedOffer(engine::SceneObject& canvasRoot,
+                                                               glm::vec2 at) {
     engine::SceneObject& holder = engine::createElement(canvasRoot, "Rewarded Offer").sceneObject();
     auto& offer = holder.addComponent<adverts::RewardedVideoOffer>();
     offer.rewardedAdUnitId = adverts::AdIdentifiers::Instance().rewardedVideo;
@@ -98,6 +99,7 @@ void addRewardedOffer(engine::SceneObject& canvasRoot, glm::vec2 at) {
     offer.adinfo = &info;
     offer.adsuccess = &success;
     offer.adfail = &fail;
+    return {&success, &fail, &info};
 }
 
 }  // namespace content

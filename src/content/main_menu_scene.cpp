@@ -866,7 +866,8 @@ void buildMainMenu(engine::Scene& scene) {
         viewToggles(box->sceneObject(), p, scene, menu);
     stereoMenu(scene, canvas, menu);
     addAdObjects();
-    addRewardedOffer(root);
+    for (auto& offerDialog : addRewardedOffer(root))
+        open.push_back(std::move(offerDialog));
     scene.createObject("LeaderBoard").addComponent<leaderboard::LeaderBoardCounter>();
     navigation(root, menu, p, std::move(open));
 }

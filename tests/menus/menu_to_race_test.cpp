@@ -111,6 +111,23 @@ TEST_F(MenuToRace, EnterOrAAsTheFirstKeyPressesTheFirstChoice) {
     EXPECT_TRUE(menu.modsSelectionMenu->activeSelf()) << "once focused, A presses only once";
 }
 
+TEST_F(MenuToRace, TheBestScoreOffersDialogTakesTheKeysWhileOpen) {
+    openMenu();
+    tap(engine::Key::DownArrow);
+    tap(engine::Key::UpArrow);
+    ASSERT_EQ(focused(), "Offer Button");
+    tap(engine::Key::Return);
+    engine::Transform* info = object("Rewarded Offer").transform().find("Rewarded Info");
+    ASSERT_TRUE(info && info->sceneObject().activeInHierarchy());
+    EXPECT_EQ(focused(), "Watch") << "the focus moves into the dialog";
+    tap(engine::Key::RightArrow);
+    EXPECT_EQ(focused(), "Not Now");
+    tap(engine::Key::DownArrow);
+    EXPECT_EQ(focused(), "Not Now") << "the buttons behind the dialog are out of reach";
+    tap(engine::Key::Escape);
+    EXPECT_FALSE(info->sceneObject().activeInHierarchy()) << "back closes the dialog";
+}
+
 TEST_F(MenuToRace, KeyboardAndGamepadAloneReachTheRace) {
     menus::VX_MainMenuHandler& menu = openMenu();
     tap(engine::Key::DownArrow);
