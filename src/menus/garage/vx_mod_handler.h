@@ -23,7 +23,8 @@ class VX_ModApplier;
 
 class VX_ModHandler : public engine::Behaviour<VX_ModHandler> {
   public:
-    static constexpr glm::vec4 kHighlight{0.65f, 1.0f, 0.0f, 1.0f};
+    // The chosen tab: dark, so its white caption reads.
+    static constexpr glm::vec4 kHighlight{0.16f, 0.42f, 0.05f, 1.0f};
     // Full bars.
     static constexpr float kFullSpeed = 350.0f;
     static constexpr float kFullHandling = 22.0f;

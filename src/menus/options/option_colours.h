@@ -11,7 +11,8 @@ class Image;
 
 namespace menus {
 
-inline constexpr glm::vec4 kSelectedOption{0.667f, 1.0f, 0.0f, 1.0f};
+// Dark enough that the white caption on top stays readable.
+inline constexpr glm::vec4 kSelectedOption{0.16f, 0.42f, 0.05f, 1.0f};
 
 // The image of the button on the component's object (its target graphic, else
 // the object's own image), or null.
