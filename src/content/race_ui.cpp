@@ -88,6 +88,10 @@ void buildDashboard(engine::Canvas& canvas) {
     dashboard.bombSlider = &bomb;
     if (auto* fill = bomb.fillRect.get())
         fill->getComponent<engine::Image>()->colour = {0.95f, 0.2f, 0.1f, 1.0f};
+    engine::Text& bombLabel =
+        text(bomb.sceneObject(), "Bomb Label", "BOMB", 18.0f, TextAlign::MiddleRight, kWhite, true);
+    rectOf(bombLabel).anchorAt({0.0f, 0.5f}, {80.0f, 22.0f});
+    rectOf(bombLabel).anchoredPosition = {-88.0f, 0.0f};
 
     engine::Text& countdown =
         text(root, "Countdown", "", 96.0f, TextAlign::MiddleCenter, kWhite, true);
