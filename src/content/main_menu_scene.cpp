@@ -604,7 +604,7 @@ void viewToggles(engine::SceneObject& box, const Panels& p, engine::Scene& scene
 void optionsPanel(engine::SceneObject& root, VX_MainMenuHandler& menu, Panels& p) {
     p.options = &panelRoot(root, "Options Menu", menus::VX_ButtonSlideAnimation::SlideFrom::Right);
     engine::SceneObject& box =
-        ui::panel(*p.options, "Options Box", {0.5f, 0.5f}, {860.0f, 440.0f}, {0.0f, -20.0f})
+        ui::panel(*p.options, "Options Box", {0.5f, 0.5f}, {860.0f, 400.0f}, {0.0f, -95.0f})
             .sceneObject();
     title(box, "OPTIONS", {0.0f, 180.0f});
     engine::Toggle& sound = engine::createToggle(box, "Sound Toggle", "SOUND");
@@ -623,7 +623,7 @@ void optionsPanel(engine::SceneObject& root, VX_MainMenuHandler& menu, Panels& p
     });
     menu.soundbtn = &sound;
     buildOptionControls(box, 40.0f);
-    onClick(ui::button(box, "Options Back", "BACK", {160.0f, 50.0f}, {0.0f, -180.0f}), menu,
+    onClick(ui::button(box, "Options Back", "BACK", {160.0f, 50.0f}, {0.0f, -170.0f}), menu,
             [](VX_MainMenuHandler& m) { m.EnableMenu2(2); });
 }
 

@@ -12,7 +12,8 @@
 
 namespace content::ui {
 
-inline const glm::vec4 kPanel(0.04f, 0.05f, 0.07f, 0.62f);
+// Nearly opaque, so text stays readable over the bright showroom car.
+inline const glm::vec4 kPanel(0.04f, 0.05f, 0.07f, 0.9f);
 inline const glm::vec4 kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 inline const glm::vec4 kSoft(0.75f, 0.8f, 0.86f, 1.0f);
 inline const glm::vec4 kGold(1.0f, 0.8f, 0.25f, 1.0f);
