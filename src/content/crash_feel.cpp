@@ -65,6 +65,10 @@ float CrashFeel::impactVolume(float relativeSpeed) {
     return std::clamp(0.15f + 0.85f * t, 0.15f, 1.0f);
 }
 
+float CrashFeel::shakeAmplitude(float impactSpeed) {
+    return 0.18f * std::clamp(impactSpeed / kLoudestSpeed, 0.0f, 1.0f);
+}
+
 void CrashFeel::onEnable() {
     crashedToken_ = gameplay::VX_GamePlayHandler::OnPlayerCrashed.subscribe([this] {
         const auto* run = gameplay::VX_GamePlayHandler::Instance();
@@ -75,10 +79,14 @@ void CrashFeel::onEnable() {
 
 void CrashFeel::onDisable() {
     gameplay::VX_GamePlayHandler::OnPlayerCrashed.unsubscribe(crashedToken_);
+    if (shaken_)
+        shaken_->setViewOffset(engine::Vec3(0.0f));
 }
 
 void CrashFeel::onCollisionEnter(const engine::Collision& collision) {
     const float speed = collision.relativeSpeed();
+    // The crash may be told before or after this contact: the shake reads it as it runs.
+    lastImpactSpeed_ = speed;
     const float volume = impactVolume(speed);
     if (volume <= 0.0f)
         return;
@@ -109,15 +117,30 @@ void CrashFeel::onRunCrashed() {
     if (crashed_)
         return;
     crashed_ = true;
+    shakeClock_ = 0.0f;
+    shaken_ = engine::Camera::main();
     static const auto debris = litMaterial("Debris", glm::vec4(0.08f, 0.08f, 0.09f, 1.0f));
     throwBits(sceneObject(), transform().position() + engine::Vec3(0.0f, 0.6f, 1.8f),
               engine::Vec3(0.0f, 0.6f, 1.0f), 5, 5.0f, debris, glm::vec3(0.14f, 0.04f, 0.1f), 1.4f,
               "Debris");
 }
 
+void CrashFeel::shakeView() {
+    if (shakeClock_ >= kShakeSeconds || !shaken_)
+        return;
+    shakeClock_ += engine::time().unscaledDeltaTime();
+    const float left = std::max(0.0f, 1.0f - shakeClock_ / kShakeSeconds);
+    const float amplitude = shakeAmplitude(lastImpactSpeed_) * left * left;
+    // Two unrelated wobbles, so it judders instead of swinging along a line.
+    shaken_->setViewOffset(amplitude * engine::Vec3(std::sin(shakeClock_ * 71.0f),
+                                                    0.7f * std::sin(shakeClock_ * 53.0f + 1.7f),
+                                                    0.0f));
+}
+
 void CrashFeel::update() {
     if (!crashed_)
         return;
+    shakeView();
     // Blinks on the screen the board freezes too.
     hazardClock_ += engine::time().unscaledDeltaTime();
     const bool on = std::fmod(hazardClock_, kHazardBlinkSeconds * 2.0f) < kHazardBlinkSeconds;

@@ -3,7 +3,8 @@
 // scoring (which alone decides whether the run ends): every knock sounds with
 // a loudness that grows with the contact's speed and throws sparks where it
 // happened; when the run ends in a crash a few pieces fly off and the hazard
-// lights blink (the engine's sound winds down as the engine stops).
+// lights blink, and the view shakes for a moment, harder the faster the hit
+// (the engine's sound winds down as the engine stops).
 
 #include <vector>
 
@@ -19,6 +20,10 @@ class CrashFeel : public engine::Behaviour<CrashFeel> {
     static constexpr float kQuietestSpeed = 1.0f;
     static constexpr float kLoudestSpeed = 25.0f;
     static constexpr float kHazardBlinkSeconds = 0.4f;
+    static constexpr float kShakeSeconds = 0.35f;
+
+    // Metres the view starts shaking by after a crash at this contact speed.
+    static float shakeAmplitude(float impactSpeed);
 
     // 0 below the quietest speed, rising to 1 at the loudest.
     static float impactVolume(float relativeSpeed);
@@ -35,10 +40,14 @@ class CrashFeel : public engine::Behaviour<CrashFeel> {
 
   private:
     void onRunCrashed();
+    void shakeView();
 
     int crashedToken_ = 0;
     bool crashed_ = false;
     float hazardClock_ = 0.0f;
+    float lastImpactSpeed_ = 0.0f;
+    float shakeClock_ = kShakeSeconds;  // the shake is over once it reaches the length
+    engine::Ref<engine::Camera> shaken_;
 };
 
 // Small bits thrown from a point: each child flies with its own velocity

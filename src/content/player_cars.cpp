@@ -7,6 +7,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "content/boost_glow.h"
 #include "content/car_dashboard.h"
 #include "content/car_fittings.h"
 #include "content/car_looks.h"
@@ -243,6 +244,7 @@ engine::SceneObject& buildCar(const std::string& name, const CarLook& look, cons
     addBlobShadow(car, {s.body.x * 1.15f, s.body.z * 1.05f});
     addCrashFeel(car, {lampX + 0.14f, lampY, nose});
     car.addComponent<SpeedSounds>();
+    addBoostGlow(car, {lampX * 0.55f, s.clearance + 0.14f, -nose});
 
     addCameraMarkers(car, s);
     addDashboard(car, s, stats.maxSpeed);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "content/boost_glow.h"
 #include "content/crash_feel.h"
 #include "content/highway_layout.h"
 #include "content/near_miss_label.h"
@@ -37,6 +38,21 @@ class GameFeel : public GameFixture {
         traffic.setEnabled(false);
         for (const auto& other : traffic.pool())
             other->sceneObject().setActive(false);
+    }
+    // What the physics world hands both of the car's components on a contact
+    // with a traffic car at this speed.
+    void collide(float speed) {
+        engine::SceneObject& other =
+            gameplay::VX_TrafficPooling::Instance()->pool().front()->sceneObject();
+        engine::Collision c;
+        c.collider = other.getComponentInChildren<engine::Collider>(true);
+        c.rigidbody = other.getComponent<engine::Rigidbody>();
+        c.relativeVelocity = {speed, 0.0f, 0.0f};
+        c.contacts.push_back({car().transform().position() + engine::Vec3(0.9f, 0.5f, 0.0f),
+                              {-1.0f, 0.0f, 0.0f},
+                              -0.01f});
+        scoring().onCollisionEnter(c);
+        car().getComponent<content::CrashFeel>()->onCollisionEnter(c);
     }
 };
 
@@ -110,31 +126,18 @@ std::vector<float> impactVolumes(const engine::SceneObject& car) {
 TEST_F(GameFeel, ImpactsSoundLouderWithSpeedAndKnocksThatEndNoRunSoundToo) {
     startHighwayRun();
     clearTraffic();
-    auto& feel = *car().getComponent<content::CrashFeel>();
     const auto& traffic = gameplay::VX_TrafficPooling::Instance()->pool();
     ASSERT_FALSE(traffic.empty());
     engine::SceneObject& other = traffic.front()->sceneObject();
-    // What the physics world hands both of the car's components on a contact.
-    const auto contact = [&](float speed) {
-        engine::Collision c;
-        c.collider = other.getComponentInChildren<engine::Collider>(true);
-        c.rigidbody = other.getComponent<engine::Rigidbody>();
-        c.relativeVelocity = {speed, 0.0f, 0.0f};
-        c.contacts.push_back({car().transform().position() + engine::Vec3(0.9f, 0.5f, 0.0f),
-                              {-1.0f, 0.0f, 0.0f},
-                              -0.01f});
-        scoring().onCollisionEnter(c);
-        feel.onCollisionEnter(c);
-    };
     ASSERT_NE(other.getComponentInChildren<engine::Collider>(true), nullptr);
 
-    contact(0.5f);  // resting touch
+    collide(0.5f);  // resting touch
     EXPECT_TRUE(impactVolumes(car()).empty());
     // Scrapes below the crash speed (6 m/s), then a crash.
     for (const float speed : {2.0f, 4.0f, 5.5f})
-        contact(speed);
+        collide(speed);
     EXPECT_FALSE(scoring().isGameOver()) << "scrapes end no run";
-    contact(30.0f);
+    collide(30.0f);
     EXPECT_TRUE(scoring().isGameOver());
     const std::vector<float> volumes = impactVolumes(car());
     ASSERT_EQ(volumes.size(), 4u);
@@ -238,6 +241,57 @@ TEST_F(GameFeel, WindRisesWithSpeedTyresRoarOnTheRoadAndBoostRushes) {
     input().simulateKey(engine::Key::LeftShift, false);
     runFor(0.5f);
     EXPECT_LT(volume("Boost Sound"), 0.01f);
+}
+
+TEST_F(GameFeel, ACrashShakesTheDrawnViewHarderWhenFasterNeverTheCameraAndDiesAway) {
+    float peaks[2] = {};
+    const float speeds[2] = {8.0f, 30.0f};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("impact at " + std::to_string(speeds[i]) + " m/s");
+        startHighwayRun();
+        clearTraffic();
+        input().simulateKey(engine::Key::UpArrow, true);
+        runFor(2.0f);
+        const engine::Camera& camera = *engine::Camera::main();
+        collide(speeds[i]);
+        ASSERT_TRUE(scoring().isGameOver());
+        float lastThird = 0.0f;
+        const int frames = static_cast<int>(content::CrashFeel::kShakeSeconds / 0.02f);
+        for (int frame = 0; frame < frames + 3; ++frame) {
+            step();
+            // Where the frame is drawn from against where the race camera put it.
+            const engine::Vec3 drawnFrom(glm::inverse(camera.worldToCameraMatrix())[3]);
+            const float shift = glm::distance(drawnFrom, camera.transform().position());
+            peaks[i] = std::max(peaks[i], shift);
+            if (frame > frames * 2 / 3)
+                lastThird = std::max(lastThird, shift);
+        }
+        EXPECT_GT(peaks[i], 0.005f) << "the shake only moves the drawn view";
+        EXPECT_LT(lastThird, peaks[i] * 0.5f) << "it dies away";
+        EXPECT_EQ(camera.viewOffset(), engine::Vec3(0.0f));
+        input().simulateKey(engine::Key::UpArrow, false);
+    }
+    EXPECT_GT(peaks[1], peaks[0] * 2.0f);
+}
+
+TEST_F(GameFeel, BoostFlameShowsBehindTheCarOnlyWhileBoosting) {
+    startHighwayRun();
+    clearTraffic();
+    const auto& glow = *car().getComponent<content::BoostGlow>();
+    ASSERT_TRUE(glow.flame);
+    input().simulateKey(engine::Key::UpArrow, true);
+    runFor(1.0f);
+    EXPECT_FALSE(glow.flame->enabled());
+    input().simulateKey(engine::Key::LeftShift, true);
+    runFor(0.3f);
+    EXPECT_TRUE(glow.flame->enabled());
+    const engine::Vec3 flame =
+        car().transform().inverseTransformPoint(glow.flame->transform().position());
+    EXPECT_LT(flame.z, glow.exhaust.z) << "it streams out backwards";
+    input().simulateKey(engine::Key::LeftShift, false);
+    runFor(0.5f);  // the boost button eases off
+    ASSERT_LE(car().getComponent<vehicle::VehicleController>()->boostInput, 1.0f);
+    EXPECT_FALSE(glow.flame->enabled());
 }
 
 }  // namespace

@@ -60,10 +60,14 @@ float Camera::aspect() const {
     return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
 }
 
-Mat4 Camera::worldToCameraMatrix() const {
+Vec3 Camera::viewPosition() const {
     const Transform& t = transform();
+    return t.position() + t.rotation() * viewOffset_;
+}
+
+Mat4 Camera::worldToCameraMatrix() const {
     const Mat4 cameraToWorld =
-        glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+        glm::translate(Mat4(1.0f), viewPosition()) * glm::mat4_cast(transform().rotation());
     return glm::inverse(cameraToWorld);
 }
 

@@ -63,6 +63,13 @@ class Camera : public Behaviour<Camera> {
     // asymmetric view volume, as each eye of a headset has.
     Vec2 lensShift() const { return lensShift_; }
     void setLensShift(Vec2 shift) { lensShift_ = shift; }
+    // Moves the point the view is rendered from, in the camera's own axes
+    // (metres), without touching its transform: a shake that whatever steers
+    // the camera never reads back.
+    Vec3 viewOffset() const { return viewOffset_; }
+    void setViewOffset(Vec3 offset) { viewOffset_ = offset; }
+    // The transform's position moved by the view offset.
+    Vec3 viewPosition() const;
     // Culls against these planes instead of the camera's own view volume;
     // cameras that share one (the eyes of a stereo rig) share the culling.
     const std::optional<std::array<Vec4, 6>>& sharedCulling() const { return sharedCulling_; }
@@ -110,6 +117,7 @@ class Camera : public Behaviour<Camera> {
     std::uint32_t cullingMask_ = 0xffffffffu;
     bool depthTexture_ = false;
     Vec2 lensShift_{0.0f};
+    Vec3 viewOffset_{0.0f};
     std::optional<std::array<Vec4, 6>> sharedCulling_;
     bool drawsWorldUi_ = false;
 };

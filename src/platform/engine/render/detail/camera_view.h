@@ -27,7 +27,7 @@ struct CameraView {
         v.view = camera.worldToCameraMatrix();
         v.projection = camera.projectionMatrix();
         v.viewProjection = v.projection * v.view;
-        v.position = camera.transform().position();
+        v.position = camera.viewPosition();
         v.right = camera.transform().right();
         v.up = camera.transform().up();
         v.frustum = camera.sharedCulling().value_or(frustumFromMatrix(v.viewProjection));
