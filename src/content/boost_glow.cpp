@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "content/palette.h"
 #include "platform/vehicle.h"
 
 namespace content {
@@ -25,12 +26,7 @@ void BoostGlow::lateUpdate() {
 }
 
 void addBoostGlow(engine::SceneObject& car, glm::vec3 exhaust) {
-    static const auto material = [] {
-        auto m = std::make_shared<engine::Material>(engine::ShaderKind::Additive,
-                                                    glm::vec4(0.45f, 0.7f, 1.0f, 1.0f));
-        m->setName("Boost Flame");
-        return m;
-    }();
+    static const auto material = additiveMaterial("Boost Flame", {0.45f, 0.7f, 1.0f, 1.0f});
     static const auto mesh = engine::makeBox(glm::vec3(1.0f));
     engine::SceneObject& object =
         car.scene()->createObject(BoostGlow::kFlameName, &car.transform());

@@ -47,12 +47,7 @@ void throwBits(const engine::SceneObject& car, engine::Vec3 at, engine::Vec3 awa
 }
 
 std::shared_ptr<engine::Material> sparkMaterial() {
-    static const auto material = [] {
-        auto m = std::make_shared<engine::Material>(engine::ShaderKind::Additive,
-                                                    glm::vec4(1.0f, 0.75f, 0.3f, 1.0f));
-        m->setName("Spark");
-        return m;
-    }();
+    static const auto material = additiveMaterial("Spark", {1.0f, 0.75f, 0.3f, 1.0f});
     return material;
 }
 

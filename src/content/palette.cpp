@@ -36,4 +36,10 @@ std::shared_ptr<engine::Material> glowMaterial(const char* name, glm::vec4 colou
     return material;
 }
 
+std::shared_ptr<engine::Material> additiveMaterial(const char* name, glm::vec4 colour) {
+    auto material = std::make_shared<engine::Material>(engine::ShaderKind::Additive, colour);
+    material->setName(name);
+    return material;
+}
+
 }  // namespace content

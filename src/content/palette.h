@@ -18,5 +18,7 @@ std::shared_ptr<engine::Material> paintMaterial(const char* name, glm::vec4 colo
 std::shared_ptr<engine::Material> glassMaterial();
 // A lens that glows by itself (lamps, beacons).
 std::shared_ptr<engine::Material> glowMaterial(const char* name, glm::vec4 colour);
+// Light that adds to what is behind it (sparks, flames).
+std::shared_ptr<engine::Material> additiveMaterial(const char* name, glm::vec4 colour);
 
 }  // namespace content

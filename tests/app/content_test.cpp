@@ -67,9 +67,9 @@ TEST_F(GameFixture, PlayerCarsDriveAndScoreWithStatsRisingAlongTheCatalog) {
         EXPECT_NE(controller->engineClip, nullptr);
         EXPECT_NE(controller->hornClip, nullptr);
         EXPECT_EQ(controller->wheelModels.size(), 4u);
-        // The body, wheels and lamps, six for the cockpit's dashboard and one
-        // for the driver's hands.
-        EXPECT_LE(renderersBelow(car), 23) << car.name() << ": a handful of draw calls";
+        // The body, wheels and lamps, six for the cockpit's dashboard, one
+        // for the driver's hands and one for the boost flame.
+        EXPECT_LE(renderersBelow(car), 24) << car.name() << ": a handful of draw calls";
 
         const auto* body = controller->chassis->getComponentInChildren<engine::MeshRenderer>();
         ASSERT_NE(body, nullptr);
