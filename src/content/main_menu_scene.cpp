@@ -584,8 +584,8 @@ void viewToggles(engine::SceneObject& box, const Panels& p, engine::Scene& scene
         return &t;
     };
     auto& views = scene.createObject("View Toggles").addComponent<vr::vrToggle>();
-    views.simpleToggleButton = toggle("Flat View Toggle", "FLAT", 40.0f);
-    views.vrTogglebtn = toggle("VR View Toggle", "HEADSET", 190.0f);
+    views.simpleToggleButton = toggle("Flat View Toggle", "FLAT", -120.0f);
+    views.vrTogglebtn = toggle("VR View Toggle", "HEADSET", 40.0f);
     // Inside the loading screen: what the coming scene is shown on.
     auto hint = [&](const std::string& name, const std::string& line) {
         engine::Text& t =
@@ -594,7 +594,7 @@ void viewToggles(engine::SceneObject& box, const Panels& p, engine::Scene& scene
         rectOf(t).anchoredPosition = {0.0f, -70.0f};
         return &t.sceneObject();
     };
-    onClick(ui::button(box, "Calibrate Headset", "CALIBRATE", {150.0f, 40.0f}, {340.0f, 110.0f}),
+    onClick(ui::button(box, "Calibrate Headset", "CALIBRATE", {150.0f, 40.0f}, {300.0f, 110.0f}),
             menu,
             [](VX_MainMenuHandler&) { engine::runtime().loadScene(kHeadsetCalibrationScene); });
     views.normLoading = hint("Flat Loading", "On the screen");
@@ -609,7 +609,7 @@ void optionsPanel(engine::SceneObject& root, VX_MainMenuHandler& menu, Panels& p
     title(box, "OPTIONS", {0.0f, 180.0f});
     engine::Toggle& sound = engine::createToggle(box, "Sound Toggle", "SOUND");
     rectOf(sound).sizeDelta = {36.0f, 36.0f};
-    rectOf(sound).anchoredPosition = {-140.0f, 110.0f};
+    rectOf(sound).anchoredPosition = {-300.0f, 110.0f};
     sound.colours.highlighted = {1.6f, 1.35f, 0.6f, 1.0f};
     if (auto* caption = sound.transform().find("Label")) {
         auto* text = caption->sceneObject().getComponent<engine::Text>();
