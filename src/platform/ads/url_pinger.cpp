@@ -5,7 +5,7 @@
 namespace ads {
 
 void UrlPinger::ping(std::string url) {
-    worker_.post([url = std::move(url)] {
+    worker_.submit([url = std::move(url)] {
         httpGet(url, HttpLimits{.maxBytes = 64 * 1024, .timeoutSeconds = 2});
     });
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/ads/serial_worker.h"
+#include "platform/engine/worker_thread.h"
 
 namespace ads {
 
@@ -13,7 +13,7 @@ class UrlPinger {
     void ping(std::string url);
 
   private:
-    SerialWorker worker_;
+    engine::WorkerThread worker_;
 };
 
 }  // namespace ads

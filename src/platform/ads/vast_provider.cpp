@@ -36,7 +36,7 @@ VastProvider::VastProvider(std::string serverUrl)
 
 void VastProvider::fetch(AdFormat format, const std::string&, Done done) {
     std::weak_ptr<bool> alive = alive_;
-    worker_.post([this, format, alive, done = std::move(done)]() mutable {
+    worker_.submit([this, format, alive, done = std::move(done)]() mutable {
         FetchResult result = serve(format);
         mainThread_->post([alive, done = std::move(done), result = std::move(result)]() mutable {
             if (alive.expired())

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/ads/ad_provider.h"
-#include "platform/ads/serial_worker.h"
+#include "platform/engine/worker_thread.h"
 
 namespace engine {
 class MainThreadQueue;
@@ -38,7 +38,7 @@ class VastProvider final : public AdProvider {
     std::shared_ptr<UrlPinger> pinger_;
     // Answers posted to the main thread are dropped once this is gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    SerialWorker worker_;  // last: it stops before the rest goes
+    engine::WorkerThread worker_;  // last: it stops before the rest goes
 };
 
 }  // namespace ads

@@ -112,8 +112,8 @@ void OnlineBackend::submit(std::function<Result()> run, std::function<void(Resul
     auto deliver = [queue = queue_, done](Result result) {
         queue->post([done, result = std::move(result)] { done(result); });
     };
-    RequestWorker::Job job{[run = std::move(run), deliver] { deliver(run()); },
-                           [deliver, failed] { deliver(failed); }};
+    engine::WorkerThread::Job job{[run = std::move(run), deliver] { deliver(run()); },
+                                  [deliver, failed] { deliver(failed); }};
     if (!worker_.submit(std::move(job))) {
         engine::log("GameServices: too many requests are waiting for the network; one failed");
         deliver(std::move(failed));

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/engine/main_thread_queue.h"
+#include "platform/engine/worker_thread.h"
 #include "platform/game_services/backend.h"
 #include "platform/game_services/client_configuration.h"
-#include "platform/game_services/request_worker.h"
 
 namespace game_services {
 
@@ -39,7 +39,7 @@ class OnlineBackend final : public Backend {
     std::shared_ptr<engine::MainThreadQueue> queue_;
     std::unique_ptr<Http> http_;
     // Last: it stops before the client it uses goes.
-    RequestWorker worker_;
+    engine::WorkerThread worker_;
 };
 
 }  // namespace game_services

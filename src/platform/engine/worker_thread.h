@@ -1,6 +1,8 @@
 #pragma once
-// One thread that runs network requests in order from a bounded queue, so the
-// main thread never waits for the network.
+// One thread that runs jobs in the order they were queued, from a bounded
+// queue, so the main thread never waits for slow work (network requests,
+// decoding). Jobs still waiting when it stops are abandoned, the running one
+// is waited for.
 
 #include <chrono>
 #include <condition_variable>
@@ -9,23 +11,28 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
-namespace game_services {
+namespace engine {
 
-class RequestWorker {
+class WorkerThread {
   public:
     struct Job {
-        std::function<void()> run;      // on the worker thread
-        std::function<void()> abandon;  // instead of run, when the worker stops first
+        std::function<void()> run;  // on the worker thread
+        std::function<void()>
+            abandon;  // instead of run, when the worker stops first (may be empty)
     };
 
-    explicit RequestWorker(std::size_t capacity);
+    explicit WorkerThread(std::size_t capacity = kUnbounded);
     // Abandons what still waits, lets the running job end and joins.
-    ~RequestWorker();
-    RequestWorker(const RequestWorker&) = delete;
+    static constexpr std::size_t kUnbounded = static_cast<std::size_t>(-1);
+
+    ~WorkerThread();
+    WorkerThread(const WorkerThread&) = delete;
 
     // False (and nothing queued) when the queue is full.
     bool submit(Job job);
+    bool submit(std::function<void()> run) { return submit(Job{std::move(run), {}}); }
     // On the worker thread: waits, unless the worker is stopping; false when
     // it is.
     bool pause(std::chrono::milliseconds duration);
@@ -44,4 +51,4 @@ class RequestWorker {
     std::thread thread_;
 };
 
-}  // namespace game_services
+}  // namespace engine

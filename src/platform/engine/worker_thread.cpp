@@ -1,20 +1,22 @@
-#include "platform/game_services/request_worker.h"
+#include "platform/engine/worker_thread.h"
 
 #include <utility>
 
-namespace game_services {
+namespace engine {
 
-RequestWorker::RequestWorker(std::size_t capacity)
+WorkerThread::WorkerThread(std::size_t capacity)
     : capacity_(capacity), thread_([this] { loop(); }) {}
 
-RequestWorker::~RequestWorker() {
+WorkerThread::~WorkerThread() {
     stopSoon();
     thread_.join();
-    for (Job& job : jobs_)
-        job.abandon();
+    for (Job& job : jobs_) {
+        if (job.abandon)
+            job.abandon();
+    }
 }
 
-bool RequestWorker::submit(Job job) {
+bool WorkerThread::submit(Job job) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_ || jobs_.size() >= capacity_)
@@ -25,12 +27,12 @@ bool RequestWorker::submit(Job job) {
     return true;
 }
 
-bool RequestWorker::pause(std::chrono::milliseconds duration) {
+bool WorkerThread::pause(std::chrono::milliseconds duration) {
     std::unique_lock lock(mutex_);
     return !changed_.wait_for(lock, duration, [this] { return stopping_; });
 }
 
-void RequestWorker::stopSoon() {
+void WorkerThread::stopSoon() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -38,7 +40,7 @@ void RequestWorker::stopSoon() {
     changed_.notify_all();
 }
 
-void RequestWorker::loop() {
+void WorkerThread::loop() {
     for (;;) {
         Job job;
         {
@@ -53,4 +55,4 @@ void RequestWorker::loop() {
     }
 }
 
-}  // namespace game_services
+}  // namespace engine
