@@ -96,11 +96,15 @@ void addNote(const Note& note, float hz, float length, float rate, float* out, s
 
 }  // namespace
 
+std::size_t loopFrames(float bpm, int beats, int sampleRate) {
+    return static_cast<std::size_t>(60.0f / bpm * static_cast<float>(beats) *
+                                    static_cast<float>(sampleRate));
+}
+
 engine::synth::Signal renderLoop(const std::vector<Note>& notes, float bpm, int beats) {
     const float beatSeconds = 60.0f / bpm;
     engine::synth::Signal signal;
-    const auto total = static_cast<std::size_t>(beatSeconds * static_cast<float>(beats) *
-                                                static_cast<float>(signal.sampleRate));
+    const std::size_t total = loopFrames(bpm, beats, signal.sampleRate);
     signal.samples.assign(total, 0.0f);
     std::uint32_t noise = 0x2545f491u;
     for (const Note& note : notes) {

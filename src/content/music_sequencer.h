@@ -2,6 +2,7 @@
 // A tiny step sequencer for the music loops: notes on a beat grid rendered
 // into one mono signal that loops seamlessly (every note ends inside the loop).
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/engine/audio/clip_synth.h"
@@ -18,6 +19,8 @@ struct Note {
     float level = 1.0f;
 };
 
+// The length of a loop at the default sample rate, known before it is made.
+std::size_t loopFrames(float bpm, int beats, int sampleRate = engine::synth::kDefaultRate);
 engine::synth::Signal renderLoop(const std::vector<Note>& notes, float bpm, int beats);
 
 }  // namespace content

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <future>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,21 +139,28 @@ std::vector<Note> song(const std::vector<Chord>& chords, bool drive, bool pad) {
     return notes;
 }
 
-void add(std::string_view name, const synth::Signal& signal) {
+// Every clip is made on demand and let go of once the sound output holds it.
+// The short sounds are made here, at once: a fraction of a millisecond each.
+void add(std::string_view name, const std::function<synth::Signal()>& make) {
+    std::vector<std::int16_t> samples = synth::toPcm16(make());
     const std::string key(name);
-    engine::assets<engine::AudioClip>().add(key, synth::toClip(key, signal));
+    auto clip = engine::AudioClip::madeOnDemand(key, 1, synth::kDefaultRate, samples.size(),
+                                                [make] { return synth::toPcm16(make()); });
+    clip->deliver(std::move(samples));
+    engine::assets<engine::AudioClip>().add(key, std::move(clip));
 }
 
-// Music is long: 16-bit samples take half the memory of floats, here and in
-// the sound backend.
-void addMusic(std::string_view name, const synth::Signal& signal) {
-    std::vector<std::int16_t> samples(signal.samples.size());
-    std::transform(signal.samples.begin(), signal.samples.end(), samples.begin(), [](float v) {
-        return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
-    });
+// The music loops are long (tens of milliseconds each to make): they are made
+// on a worker when a sound output first plays them, and are silent until then.
+void addMusic(std::string_view name, std::vector<Chord> chords, bool drive, bool pad, float bpm) {
+    constexpr int kBeats = 32;
     const std::string key(name);
     engine::assets<engine::AudioClip>().add(
-        key, engine::AudioClip::fromPcm16(key, 1, signal.sampleRate, std::move(samples)));
+        key, engine::AudioClip::madeOnDemand(key, 1, synth::kDefaultRate, loopFrames(bpm, kBeats),
+                                             [chords = std::move(chords), drive, pad, bpm] {
+                                                 return synth::toPcm16(renderLoop(
+                                                     song(chords, drive, pad), bpm, kBeats));
+                                             }));
 }
 
 }  // namespace
@@ -162,45 +169,29 @@ void registerSounds() {
     auto& clips = engine::assets<engine::AudioClip>();
     if (clips.contains(std::string(kEngineLoopClip)))
         return;
-    // The music loops are most of the start's work: each is made on a thread
-    // of its own while the short sounds are made here.
-    struct Loop {
-        std::string_view name;
-        std::future<synth::Signal> signal;
-    };
-    const auto loop = [](std::string_view name, std::vector<Chord> chords, bool drive, bool pad,
-                         float bpm) {
-        return Loop{name, std::async(std::launch::async, [=] {
-                        return renderLoop(song(chords, drive, pad), bpm, 32);
-                    })};
-    };
-    Loop loops[] = {
-        loop("VX_MenuTheme", {{-9, true}, {-4, false}, {3, false}, {-2, false}}, false, true,
-             100.0f),
-        loop("VX_RaceMusic_Overdrive", {{-12, true}, {-4, false}, {-9, false}, {-5, false}}, true,
-             false, 132.0f),
-        loop("VX_RaceMusic_NightDrive", {{-7, true}, {-2, false}, {-11, false}, {-4, false}}, false,
-             true, 112.0f),
-        loop("VX_RaceMusic_Redline", {{-10, true}, {-10, true}, {-6, false}, {-3, false}}, true,
-             true, 144.0f),
-    };
-    add(kEngineLoopClip, engineLoop());
-    add(kHornClip, horn());
-    add(kExplosionClip, explosion());
-    add("VX_Siren", siren());
-    add("VX_NearMiss", nearMiss());
-    add("VX_ButtonClick", click());
-    add("VX_LabelSlide", slide());
-    add("VX_CountingPoints", countingTick());
-    add("VX_BombTimerBeep", bombBeep());
-    add(kImpactClip, impact());
-    add(kWindLoopClip, windLoop());
-    add(kTyreLoopClip, tyreLoop());
-    add(kBoostLoopClip, boostLoop());
-    add(kCountdownBeepClip, countdownBeep(660.0f, 0.2f));
-    add(kCountdownGoClip, countdownBeep(1320.0f, 0.45f));
-    for (Loop& music : loops)
-        addMusic(music.name, music.signal.get());
+    addMusic("VX_MenuTheme", {{-9, true}, {-4, false}, {3, false}, {-2, false}}, false, true,
+             100.0f);
+    addMusic("VX_RaceMusic_Overdrive", {{-12, true}, {-4, false}, {-9, false}, {-5, false}}, true,
+             false, 132.0f);
+    addMusic("VX_RaceMusic_NightDrive", {{-7, true}, {-2, false}, {-11, false}, {-4, false}}, false,
+             true, 112.0f);
+    addMusic("VX_RaceMusic_Redline", {{-10, true}, {-10, true}, {-6, false}, {-3, false}}, true,
+             true, 144.0f);
+    add(kEngineLoopClip, engineLoop);
+    add(kHornClip, horn);
+    add(kExplosionClip, explosion);
+    add("VX_Siren", siren);
+    add("VX_NearMiss", nearMiss);
+    add("VX_ButtonClick", click);
+    add("VX_LabelSlide", slide);
+    add("VX_CountingPoints", countingTick);
+    add("VX_BombTimerBeep", bombBeep);
+    add(kImpactClip, impact);
+    add(kWindLoopClip, windLoop);
+    add(kTyreLoopClip, tyreLoop);
+    add(kBoostLoopClip, boostLoop);
+    add(kCountdownBeepClip, [] { return countdownBeep(660.0f, 0.2f); });
+    add(kCountdownGoClip, [] { return countdownBeep(1320.0f, 0.45f); });
 }
 
 }  // namespace content

@@ -47,6 +47,9 @@ TEST_F(GameFixture, EveryTemplateAndClipTheRecordsNameIsRegistered) {
         const auto made = clip->get();
         ASSERT_NE(made, nullptr) << clip->name();
         EXPECT_GT(made->length(), 0.0f) << clip->name();
+        // Music is made on demand: what its maker makes has the length the
+        // clip declared (silent runs go by that length).
+        EXPECT_NO_THROW(made->sample(made->frames() - 1, 0)) << clip->name();
     }
     EXPECT_TRUE(logs.lines().empty()) << logs.lines().front();
 }

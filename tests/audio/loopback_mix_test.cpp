@@ -1,6 +1,9 @@
 // Real mixing through OpenAL Soft's loopback device: what the listener hears.
 
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <thread>
 #include <vector>
 
 #include "audio_fixture.h"
@@ -155,6 +158,75 @@ TEST_F(LoopbackMix, NoListenerMeansSilence) {
     s.play();
     EXPECT_LT(listen().both(), kSilent);
     EXPECT_TRUE(logs.contains("no AudioListener is enabled"));
+}
+
+// A maker that waits until the test lets it make its samples.
+class HeldMaker {
+  public:
+    ~HeldMaker() { release(); }
+    engine::AudioClip::Pcm16Maker of(const synth::Signal& signal) {
+        return [held = released_.get_future().share(), samples = synth::toPcm16(signal)] {
+            held.wait();
+            return samples;
+        };
+    }
+    void release() {
+        if (!released)
+            released_.set_value();
+        released = true;
+    }
+
+  private:
+    std::promise<void> released_;
+    bool released = false;
+};
+
+class MadeOnDemand : public LoopbackMix {
+  protected:
+    // Lets the maker go and steps the frame in which its samples arrive.
+    void makeAndDeliver() {
+        maker.release();
+        for (int i = 0; i < 10000 && engine.mainThreadQueue()->empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(engine.mainThreadQueue()->empty()) << "the samples were never made";
+        step();
+    }
+    HeldMaker maker;
+};
+
+TEST_F(MadeOnDemand, SilentUntilTheSamplesArriveThenPlaysOnFromItsTime) {
+    const synth::Signal tone = synth::sine(440, 1.0f, 0.5f);
+    auto clip = engine::AudioClip::madeOnDemand("later", 1, 44100, 44100, maker.of(tone));
+    AudioSource& s = source(clip);
+    s.loop = true;
+    s.play();
+    EXPECT_LT(listen(0.3f).both(), kSilent);
+    EXPECT_TRUE(s.isPlaying());
+    const float waited = s.time();
+    EXPECT_NEAR(waited, 0.3f, 0.05f);
+
+    makeAndDeliver();
+    const float arrived = s.time();
+    EXPECT_GE(arrived, waited);
+    EXPECT_GT(listen().both(), 0.1f);
+    EXPECT_NEAR(s.time(), arrived + 0.2f, 0.05f);
+
+    // The output holds the samples; the clip makes them again when read.
+    EXPECT_TRUE(clip->pcm16().empty());
+    EXPECT_NEAR(clip->sample(11, 0), tone.samples[11], 1e-4f);
+}
+
+TEST_F(MadeOnDemand, ClipThatEndsBeforeItArrivesIsNotHeardUntilPlayedAgain) {
+    auto clip = engine::AudioClip::madeOnDemand("blip", 1, 44100, 8820,
+                                                maker.of(synth::sine(440, 0.2f, 0.5f)));
+    AudioSource& s = source(clip);
+    s.play();
+    listen(0.3f);
+    EXPECT_FALSE(s.isPlaying());
+    makeAndDeliver();
+    EXPECT_LT(listen(0.1f).both(), kSilent);
+    s.play();
+    EXPECT_GT(listen(0.1f).both(), 0.1f);
 }
 
 }  // namespace

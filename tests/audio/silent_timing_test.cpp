@@ -78,6 +78,22 @@ TEST_F(SilentTiming, PausedListenerHoldsSourcesIncludingNewOnes) {
     EXPECT_FALSE(late.isPlaying());
 }
 
+TEST_F(SilentTiming, ClipMadeOnDemandPlaysForItsLengthAndIsNeverMade) {
+    int made = 0;
+    auto later = engine::AudioClip::madeOnDemand("later", 1, 44100, 22050, [&made] {
+        ++made;
+        return std::vector<std::int16_t>(22050);
+    });
+    AudioSource& s = source(later);
+    s.play();
+    runFor(0.47f);
+    EXPECT_TRUE(s.isPlaying());
+    runFor(0.05f);
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(later->ready());
+}
+
 TEST_F(SilentTiming, PlayRestartsAndStopEnds) {
     AudioSource& s = source(halfSecond);
     s.play();

@@ -117,6 +117,14 @@ Signal concat(const Signal& a, const Signal& b) {
     return out;
 }
 
+std::vector<std::int16_t> toPcm16(const Signal& mono) {
+    std::vector<std::int16_t> samples(mono.samples.size());
+    std::transform(mono.samples.begin(), mono.samples.end(), samples.begin(), [](float v) {
+        return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+    });
+    return samples;
+}
+
 std::shared_ptr<AudioClip> toClip(std::string name, const Signal& mono) {
     std::vector<float> samples(mono.samples.size());
     std::transform(mono.samples.begin(), mono.samples.end(), samples.begin(),

@@ -46,6 +46,8 @@ Signal mix(const Signal& a, const Signal& b);
 // `a` then `b`. Rates must match.
 Signal concat(const Signal& a, const Signal& b);
 
+// Samples are clamped to -1..1; 16-bit ones are rounded to the nearest step.
+std::vector<std::int16_t> toPcm16(const Signal& mono);
 // Samples are clamped to -1..1. Stereo needs both signals of the same rate
 // and length.
 std::shared_ptr<AudioClip> toClip(std::string name, const Signal& mono);

@@ -7,11 +7,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/engine/audio/detail/clip_maker.h"
 #include "platform/engine/audio/detail/openal_probe.h"
+#include "platform/engine/audio/detail/voice_clock.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
 namespace engine {
@@ -31,7 +35,8 @@ class OpenAlBackend final : public AudioBackend {
           name_(std::move(name)),
           render_(render),
           sampleRate_(sampleRate),
-          floatBuffers_(alIsExtensionPresent("AL_EXT_FLOAT32")) {
+          floatBuffers_(alIsExtensionPresent("AL_EXT_FLOAT32")),
+          maker_(Engine::current().mainThreadQueue()) {
         // Gain falls as minDistance / distance and stays put past maxDistance.
         alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
         alDopplerFactor(0.0f);
@@ -78,11 +83,14 @@ class OpenAlBackend final : public AudioBackend {
         Voice& v = voices_.at(id);
         if (!v.source)
             return;
-        if (v.clip != p.clip) {
+        const bool newClip = v.clip != p.clip;
+        if (newClip) {
             alSourceStop(v.source);
-            alSourcei(v.source, AL_BUFFER, static_cast<ALint>(bufferFor(p.clip)));
             v.clip = p.clip;
+            v.waiting.reset();
         }
+        v.pitch = p.pitch;
+        v.loop = p.loop;
         alSourcef(v.source, AL_GAIN, p.gain);
         alSourcef(v.source, AL_PITCH, p.pitch);
         alSourcei(v.source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
@@ -91,12 +99,18 @@ class OpenAlBackend final : public AudioBackend {
         alSourcef(v.source, AL_ROLLOFF_FACTOR, p.spatial ? 1.0f : 0.0f);
         alSourcef(v.source, AL_REFERENCE_DISTANCE, std::max(p.minDistance, 0.0f));
         alSourcef(v.source, AL_MAX_DISTANCE, std::max(p.maxDistance, p.minDistance));
+        if (newClip || v.waiting)
+            attachBuffer(v);
     }
 
     void play(int id) override {
-        const Voice& v = voices_.at(id);
+        Voice& v = voices_.at(id);
         if (!v.source || !v.clip)
             return;
+        if (v.waiting) {
+            v.waiting->start();
+            return;
+        }
         // Rewind first: playing a paused source would resume it instead.
         alSourceRewind(v.source);
         alSourcePlay(v.source);
@@ -105,18 +119,25 @@ class OpenAlBackend final : public AudioBackend {
     }
 
     void stop(int id) override {
-        const Voice& v = voices_.at(id);
-        if (v.source)
+        Voice& v = voices_.at(id);
+        if (v.waiting)
+            v.waiting->stop();
+        else if (v.source)
             alSourceStop(v.source);
     }
 
     bool isPlaying(int id) const override {
-        const ALint state = stateOf(voices_.at(id).source);
+        const Voice& v = voices_.at(id);
+        if (v.waiting)
+            return v.waiting->playing;
+        const ALint state = stateOf(v.source);
         return state == AL_PLAYING || state == AL_PAUSED;
     }
 
     float time(int id) const override {
         const Voice& v = voices_.at(id);
+        if (v.waiting)
+            return static_cast<float>(v.waiting->time);
         if (!v.source || !isPlaying(id))
             return 0.0f;
         ALfloat seconds = 0.0f;
@@ -125,8 +146,10 @@ class OpenAlBackend final : public AudioBackend {
     }
 
     void setTime(int id, float seconds) override {
-        const Voice& v = voices_.at(id);
-        if (v.source && v.clip) {
+        Voice& v = voices_.at(id);
+        if (v.waiting) {
+            v.waiting->seek(seconds, v.clip->length());
+        } else if (v.source && v.clip) {
             alSourcef(v.source, AL_SEC_OFFSET, std::clamp(seconds, 0.0f, v.clip->length()));
         }
     }
@@ -153,6 +176,12 @@ class OpenAlBackend final : public AudioBackend {
     }
 
     void advance(float seconds) override {
+        if (!paused_) {
+            for (auto& [id, v] : voices_) {
+                if (v.waiting)
+                    v.waiting->advance(seconds, v.pitch, v.clip->length(), v.loop);
+            }
+        }
         if (!render_)
             return;  // a device mixes on its own clock
         pendingFrames_ += static_cast<double>(seconds) * sampleRate_;
@@ -181,7 +210,12 @@ class OpenAlBackend final : public AudioBackend {
     };
     struct Voice {
         ALuint source = 0;
-        std::shared_ptr<const AudioClip> clip;
+        std::shared_ptr<AudioClip> clip;
+        // While the clip's samples are still being made: the source has no
+        // buffer and this keeps the time it would be at.
+        std::optional<VoiceClock> waiting;
+        float pitch = 1.0f;
+        bool loop = false;
     };
 
     static ALint stateOf(ALuint source) {
@@ -192,16 +226,48 @@ class OpenAlBackend final : public AudioBackend {
         return state;
     }
 
-    ALuint bufferFor(const std::shared_ptr<const AudioClip>& clip) {
+    // Puts the clip's buffer on the voice's source, or leaves the voice
+    // waiting for the clip's samples, which are asked for. A voice that was
+    // waiting goes on from where its clock is.
+    void attachBuffer(Voice& v) {
+        const std::optional<ALuint> buffer = bufferFor(v.clip);
+        if (!buffer) {
+            if (!v.waiting) {
+                alSourcei(v.source, AL_BUFFER, 0);
+                v.waiting = VoiceClock{};
+            }
+            return;
+        }
+        alSourcei(v.source, AL_BUFFER, static_cast<ALint>(*buffer));
+        if (!v.waiting)
+            return;
+        const VoiceClock clock = *v.waiting;
+        v.waiting.reset();
+        if (!clock.playing)
+            return;
+        alSourcef(v.source, AL_SEC_OFFSET, static_cast<ALfloat>(clock.time));
+        alSourcePlay(v.source);
+        if (paused_)
+            alSourcePause(v.source);
+    }
+
+    // None while the clip's samples are not here yet.
+    std::optional<ALuint> bufferFor(const std::shared_ptr<AudioClip>& clip) {
         if (!clip || clip->frames() == 0)
-            return 0;
+            return ALuint{0};
         auto it = buffers_.find(clip.get());
         if (it != buffers_.end() && !it->second.clip.expired())
             return it->second.id;
+        if (!clip->ready()) {
+            maker_.request(clip);
+            return std::nullopt;
+        }
         dropUnusedBuffers();
         Buffer buffer{clip, 0};
         alGenBuffers(1, &buffer.id);
         upload(buffer.id, *clip);
+        // OpenAL has its own copy now.
+        clip->releaseSamples();
         buffers_[clip.get()] = buffer;
         return buffer.id;
     }
@@ -248,6 +314,7 @@ class OpenAlBackend final : public AudioBackend {
     LPALCRENDERSAMPLESSOFT render_;
     int sampleRate_;
     bool floatBuffers_;
+    ClipMaker maker_;
     bool paused_ = false;
     bool warnedOutOfSources_ = false;
     double pendingFrames_ = 0.0;

@@ -1,12 +1,12 @@
-#include <algorithm>
-#include <cmath>
 #include <unordered_map>
 
 #include "platform/engine/audio/detail/audio_backend.h"
+#include "platform/engine/audio/detail/voice_clock.h"
 
 namespace engine {
 namespace {
 
+// Never needs a clip's samples: a clip made on demand stays unmade.
 class SilentBackend final : public AudioBackend {
   public:
     std::string name() const override { return "silent"; }
@@ -19,30 +19,24 @@ class SilentBackend final : public AudioBackend {
 
     void setParams(int voice, const VoiceParams& params) override {
         Voice& v = voices_.at(voice);
-        if (v.params.clip != params.clip) {
-            v.playing = false;
-            v.time = 0.0;
-        }
+        if (v.params.clip != params.clip)
+            v.clock.stop();
         v.params = params;
     }
     void play(int voice) override {
         Voice& v = voices_.at(voice);
-        v.time = 0.0;
-        v.playing = v.params.clip != nullptr;
+        v.clock.start();
+        v.clock.playing = v.params.clip != nullptr;
     }
-    void stop(int voice) override {
-        Voice& v = voices_.at(voice);
-        v.playing = false;
-        v.time = 0.0;
+    void stop(int voice) override { voices_.at(voice).clock.stop(); }
+    bool isPlaying(int voice) const override { return voices_.at(voice).clock.playing; }
+    float time(int voice) const override {
+        return static_cast<float>(voices_.at(voice).clock.time);
     }
-    bool isPlaying(int voice) const override { return voices_.at(voice).playing; }
-    float time(int voice) const override { return static_cast<float>(voices_.at(voice).time); }
     void setTime(int voice, float seconds) override {
         Voice& v = voices_.at(voice);
-        if (!v.params.clip)
-            return;
-        v.time = std::clamp(static_cast<double>(seconds), 0.0,
-                            static_cast<double>(v.params.clip->length()));
+        if (v.params.clip)
+            v.clock.seek(seconds, v.params.clip->length());
     }
     void setListener(const ListenerParams&) override {}
     void setPaused(bool paused) override { paused_ = paused; }
@@ -51,17 +45,8 @@ class SilentBackend final : public AudioBackend {
         if (paused_)
             return;
         for (auto& [id, v] : voices_) {
-            if (!v.playing)
-                continue;
-            const double length = v.params.clip->length();
-            v.time += static_cast<double>(seconds) * v.params.pitch;
-            if (v.time < length)
-                continue;
-            if (v.params.loop && length > 0.0) {
-                v.time = std::fmod(v.time, length);
-            } else {
-                v.playing = false;
-                v.time = 0.0;
+            if (v.params.clip) {
+                v.clock.advance(seconds, v.params.pitch, v.params.clip->length(), v.params.loop);
             }
         }
     }
@@ -69,8 +54,7 @@ class SilentBackend final : public AudioBackend {
   private:
     struct Voice {
         VoiceParams params;
-        bool playing = false;
-        double time = 0.0;
+        VoiceClock clock;
     };
     std::unordered_map<int, Voice> voices_;
     int lastVoice_ = 0;

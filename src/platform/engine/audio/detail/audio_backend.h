@@ -17,7 +17,7 @@
 namespace engine {
 
 struct VoiceParams {
-    std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<AudioClip> clip;
     float gain = 1.0f;
     float pitch = 1.0f;
     bool loop = false;
