@@ -29,7 +29,33 @@ bool resultsShown() {
     return player && player->isGameOver() && run->gameoverCanvas && run->gameoverCanvas->enabled();
 }
 
+const char* describe(RunEnd end) {
+    switch (end) {
+        case RunEnd::Crash:
+            return "Run over: the autopilot crashed";
+        case RunEnd::TimeUp:
+            return "Run over: the time-attack clock ran out";
+        case RunEnd::BombExploded:
+            return "Run over: the bomb exploded";
+        case RunEnd::FrameLimit:
+            break;
+    }
+    return "Run stopped: the frame limit was reached";
+}
+
 }  // namespace
+
+RunEnd runEndOf(const gameplay::VX_PlayerHandler& scoring) {
+    if (!scoring.isGameOver())
+        return RunEnd::FrameLimit;
+    using Mode = gameplay::VX_GamePlayHandler::Mode;
+    const Mode mode = gameplay::VX_GamePlayHandler::currentMode();
+    if (mode == Mode::TimeAttack && scoring.timeLeft <= 0.0f)
+        return RunEnd::TimeUp;
+    if (mode == Mode::Bomb && scoring.bombHealth <= 0.0f)
+        return RunEnd::BombExploded;
+    return RunEnd::Crash;
+}
 
 AutopilotRun runAutopilot(engine::Engine& engine, int frames, int scene,
                           const std::function<void()>& firstFrameDone) {
@@ -48,7 +74,8 @@ AutopilotRun runAutopilot(engine::Engine& engine, int frames, int scene,
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     auto* player = scoring();
-    result.crashed = player && player->isGameOver();
+    if (player)
+        result.end = runEndOf(*player);
     if (player && !player->isGameOver())
         player->OnGameOver(0.0f);
     runner.runUntil(resultsShown, kResultsWaitFrames);
@@ -57,9 +84,8 @@ AutopilotRun runAutopilot(engine::Engine& engine, int frames, int scene,
 }
 
 void printResults(std::ostream& out, const AutopilotRun& run) {
-    out << (run.crashed ? "Run over: the autopilot crashed" : "Run over: time is up") << " after "
-        << std::fixed << std::setprecision(1) << run.frames * AutopilotRun::kFrameSeconds
-        << " s of game time\n";
+    out << describe(run.end) << " after " << std::fixed << std::setprecision(1)
+        << run.frames * AutopilotRun::kFrameSeconds << " s of game time\n";
     if (run.board.empty()) {
         out << "No results board in the scene\n";
         return;

@@ -13,13 +13,25 @@ namespace engine {
 class Engine;
 }
 
+namespace gameplay {
+class VX_PlayerHandler;
+}
+
 namespace app {
+
+// What ended a run.
+enum class RunEnd { FrameLimit, Crash, TimeUp, BombExploded };
+
+// Which of the run's rules ended it, read from what the scoring shows: the
+// time-attack clock at zero, the bomb's health at zero, else a crash.
+// FrameLimit while the run is still going.
+RunEnd runEndOf(const gameplay::VX_PlayerHandler& scoring);
 
 struct AutopilotRun {
     static constexpr float kFrameSeconds = 0.02f;
     static constexpr int kFullRunFrames = 15000;  // five minutes of game time
 
-    bool crashed = false;  // the run ended by itself, not by the frame limit
+    RunEnd end = RunEnd::FrameLimit;
     int frames = 0;
     double wallSeconds = 0.0;
     std::vector<content::BoardLine> board;

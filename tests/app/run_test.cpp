@@ -3,11 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
+
 #include "app/autopilot_run.h"
 #include "app_fixture.h"
 #include "content/content.h"
+#include "gameplay/run/vx_player_handler.h"
+#include "gameplay/world/vx_traffic_car.h"
+#include "gameplay/world/vx_traffic_pooling.h"
+#include "platform/engine/physics.h"
 #include "platform/engine/ui.h"
 #include "saved_state/keys.h"
+#include "saved_state/saved_game.h"
 
 namespace app_test {
 namespace {
@@ -31,6 +39,50 @@ TEST_F(GameFixture, AutopilotRunEndsWithTheBoardAndCreditsItsMoney) {
     EXPECT_EQ(number(board["Total money"]), money);
     EXPECT_EQ(engine.prefs().getInt(std::string(saved_state::keys::kCurrency)), 500 + money);
     EXPECT_EQ(number(board["Savings"]), 500 + money);
+}
+
+// A contact with a traffic car far above the crash speed, as the physics
+// world reports it.
+void crashInto(gameplay::VX_PlayerHandler& scoring) {
+    engine::SceneObject& other =
+        gameplay::VX_TrafficPooling::Instance()->pool().front()->sceneObject();
+    engine::Collision c;
+    c.collider = other.getComponentInChildren<engine::Collider>(true);
+    c.rigidbody = other.getComponent<engine::Rigidbody>();
+    c.relativeVelocity = {0.0f, 0.0f, 30.0f};
+    scoring.onCollisionEnter(c);
+}
+
+TEST_F(GameFixture, TheSummaryNamesTheRuleThatEndedTheRun) {
+    using Mode = gameplay::VX_GamePlayHandler::Mode;
+    struct Case {
+        Mode mode;
+        std::function<void(gameplay::VX_PlayerHandler&)> endIt;  // at the first frame
+        app::RunEnd end;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {Mode::TimeAttack, [](auto& s) { s.timeLeft = 0.5f; }, app::RunEnd::TimeUp,
+         "Run over: the time-attack clock ran out"},
+        {Mode::TimeAttack, crashInto, app::RunEnd::Crash, "Run over: the autopilot crashed"},
+        {Mode::Bomb, [](auto& s) { s.bombHealth = 0.0f; }, app::RunEnd::BombExploded,
+         "Run over: the bomb exploded"},
+        {Mode::OneWay, crashInto, app::RunEnd::Crash, "Run over: the autopilot crashed"},
+        {Mode::OneWay, [](auto&) {}, app::RunEnd::FrameLimit,
+         "Run stopped: the frame limit was reached"},
+    };
+    for (const Case& c : cases) {
+        saved_state::SavedGame::current().setSelectedModeIndex(static_cast<int>(c.mode));
+        const app::AutopilotRun result =
+            app::runAutopilot(engine, 400, content::kHighwayDayScene, [&] {
+                auto* run = gameplay::VX_GamePlayHandler::Instance();
+                c.endIt(*run->player()->getComponent<gameplay::VX_PlayerHandler>());
+            });
+        EXPECT_EQ(result.end, c.end) << c.summary;
+        std::ostringstream printed;
+        app::printResults(printed, result);
+        EXPECT_EQ(printed.str().rfind(c.summary, 0), 0u) << printed.str();
+    }
 }
 
 TEST_F(GameFixture, BoardButtonsRestartTheRunOrGoToTheMenu) {
