@@ -18,7 +18,7 @@ void AdBanner::awake() {
 }
 
 void AdBanner::start() {
-    engine::log("Start");
+    engine::logDebug("Start");
 }
 
 void AdBanner::RequestBanner() {

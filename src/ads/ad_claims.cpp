@@ -7,7 +7,7 @@
 namespace adverts {
 
 bool claimOrRemove(engine::Component& component, bool& claim) {
-    engine::log("Awake");
+    engine::logDebug("Awake");
     engine::Engine& engine = engine::Engine::current();
     if (claim) {
         engine.destroyImmediate(component.sceneObject());

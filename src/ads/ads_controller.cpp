@@ -50,7 +50,7 @@ void AdsController::ShowVideoAd() {
     auto& service = ads::VideoAdService::instance();
     if (service.isReady())
         service.show();
-    engine::log("ShowVideoAd");
+    engine::logDebug("ShowVideoAd");
 }
 
 }  // namespace adverts

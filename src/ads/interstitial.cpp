@@ -18,7 +18,7 @@ void Interstitial::awake() {
 }
 
 void Interstitial::start() {
-    engine::log("Start");
+    engine::logDebug("Start");
 }
 
 void Interstitial::RequestInterstitial() {
@@ -28,12 +28,12 @@ void Interstitial::RequestInterstitial() {
 }
 
 void Interstitial::ShowAdInter() {
-    engine::log("Showing Ad Interstitial");
+    engine::logDebug("Showing Ad Interstitial");
     if (interstitial && interstitial->isLoaded()) {
         interstitial->show();
         return;
     }
-    engine::log("Not Loaded AdInter");
+    engine::logDebug("Not Loaded AdInter");
 }
 
 }  // namespace adverts

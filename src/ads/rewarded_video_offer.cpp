@@ -112,24 +112,24 @@ void RewardedVideoOffer::RequestRewardBasedVideo() {
 }
 
 void RewardedVideoOffer::HandleRewardBasedVideoLoaded() {
-    engine::log("HandleRewardBasedVideoLoaded event received");
+    engine::logDebug("HandleRewardBasedVideoLoaded event received");
 }
 
 void RewardedVideoOffer::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
-    engine::log("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
+    engine::logDebug("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
 }
 
 void RewardedVideoOffer::HandleRewardBasedVideoOpened() {
-    engine::log("HandleRewardBasedVideoOpened event received");
+    engine::logDebug("HandleRewardBasedVideoOpened event received");
 }
 
 void RewardedVideoOffer::HandleRewardBasedVideoStarted() {
-    engine::log("HandleRewardBasedVideoStarted event received");
+    engine::logDebug("HandleRewardBasedVideoStarted event received");
 }
 
 void RewardedVideoOffer::HandleRewardBasedVideoRewarded(const ads::Reward& reward) {
-    engine::log("HandleRewardBasedVideoRewarded event received for " + amountText(reward.amount) +
-                " " + reward.type);
+    engine::logDebug("HandleRewardBasedVideoRewarded event received for " +
+                     amountText(reward.amount) + " " + reward.type);
     // One payment per showing, however often it is reported.
     if (reward.showId != 0 && reward.showId == lastPaidShow_)
         return;
@@ -140,7 +140,7 @@ void RewardedVideoOffer::HandleRewardBasedVideoRewarded(const ads::Reward& rewar
 }
 
 void RewardedVideoOffer::HandleRewardBasedVideoClosed() {
-    engine::log("HandleRewardBasedVideoClosed event received");
+    engine::logDebug("HandleRewardBasedVideoClosed event received");
     RequestRewardBasedVideo();
 }
 

@@ -49,6 +49,8 @@ void declareOptions(OptionTable& table, Options& options) {
     table.flag("--fullscreen", options.fullscreen, "Window: start fullscreen");
     table.flag("--launch-clock", options.launchClock,
                "Print the monotonic clock when the first frame is presented (headless: run)");
+    table.flag("--verbose", options.verbose,
+               "Also print the debug lines of the log (the ads' and leaderboard's traces)");
     table.value(
         "--size", "WxH", "a window size WIDTHxHEIGHT, each from 320 to 16384",
         [&options](const std::string& text) {

@@ -34,6 +34,7 @@ struct Options {
     std::optional<int> quality;
     bool fullscreen = false;
     bool launchClock = false;  // print the clock at the first frame
+    bool verbose = false;      // the log's debug lines too
     int width = 1280;
     int height = 720;
     // Ads: on or off (none: the ad settings record decides), and the ad

@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     if (commandLine.exitNow)
         return *commandLine.exitNow;
     const app::Options& options = commandLine.options;
+    engine::setVerboseLog(options.verbose);
 
     engine::Engine engine;
     if (!options.headless)

@@ -54,7 +54,7 @@ engine::Routine LeaderBoardCounter::InitLeaderboard() {
             // The menu went before the answer came: the sign-in still counts.
             if (success)
                 auth = true;
-            engine::log(std::string("Authentication") + word(success));
+            engine::logDebug(std::string("Authentication") + word(success));
         });
     auth = true;
 }
@@ -65,7 +65,7 @@ void LeaderBoardCounter::ProcessAuthentication(bool success) {
         mleaderBoard->setId(LEADERBOARD_ID);
         auth = true;
     }
-    engine::log(std::string("Authentication") + word(success));
+    engine::logDebug(std::string("Authentication") + word(success));
 }
 
 void LeaderBoardCounter::SubmitleaderBoardScore() {
@@ -77,11 +77,11 @@ void LeaderBoardCounter::SubmitleaderBoardScore() {
                    static_cast<double>(std::numeric_limits<std::int32_t>::max())));
     game_services::Social::reportScore(static_cast<std::int64_t>(score), LEADERBOARD_ID,
                                        reportCallback());
-    engine::log("Submit LB Score");
+    engine::logDebug("Submit LB Score");
 }
 
 void LeaderBoardCounter::leaderBoardCheck(bool success) {
-    engine::log(success ? "leaderboard successTrue" : "leader board successFalse");
+    engine::logDebug(success ? "leaderboard successTrue" : "leader board successFalse");
 }
 
 void LeaderBoardCounter::LeaderboardLoadedCheck(bool) {}

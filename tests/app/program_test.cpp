@@ -61,6 +61,19 @@ TEST_F(Program, HeadlessRunPrintsTheResultsBoardWithMoney) {
     EXPECT_GT(boardValue(run.output, "Total money"), 0) << run.output;
 }
 
+TEST_F(Program, TheLogsDebugLinesShowOnlyWhenVerbose) {
+    for (const bool verbose : {false, true}) {
+        const Outcome run = runProgram(
+            "", std::string("--headless --frames 300 ") + (verbose ? "--verbose " : "") + prefs(),
+            true);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        for (const char* line : {"\nAwake\n", "\nSubmit LB Score\n", "\nShowing Ad Interstitial\n"})
+            EXPECT_EQ(("\n" + run.output).find(line) != std::string::npos, verbose)
+                << line << (verbose ? " is missing" : " shows without --verbose") << "\n"
+                << run.output;
+    }
+}
+
 TEST_F(Program, WithoutADisplayItSaysSoAndRunsTheAutopilot) {
     const Outcome run =
         runProgram("-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", "--frames 600 " + prefs());

@@ -267,16 +267,16 @@ void VX_MainMenuHandler::watchRewardedvideo() {
 void VX_MainMenuHandler::VideoResultHandler(ads::ShowResult result) {
     switch (result) {
         case ads::ShowResult::Finished: {
-            engine::log("Ad Finished. Rewarding player...");
+            engine::logDebug("Ad Finished. Rewarding player...");
             setActive(rewardedSuccessDial, true);
             saved().addCurrency(kVideoReward);
             break;
         }
         case ads::ShowResult::Skipped:
-            engine::log("Ad Skipped");
+            engine::logDebug("Ad Skipped");
             break;
         case ads::ShowResult::Failed:
-            engine::log("Ad failed");
+            engine::logDebug("Ad failed");
             break;
     }
 }

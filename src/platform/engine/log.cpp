@@ -8,9 +8,10 @@ namespace engine {
 namespace {
 LogCapture* activeCapture = nullptr;
 std::mutex logMutex;
+bool verbose = false;
 }  // namespace
 
-void log(std::string_view line) {
+void log(std::string_view line, LogLevel level) {
     std::lock_guard lock(logMutex);
     std::string text(line);
     // One diagnostic is one line, whatever the caller passed.
@@ -23,7 +24,13 @@ void log(std::string_view line) {
         if (!activeCapture->echo_)
             return;
     }
-    std::fprintf(stderr, "%s\n", text.c_str());
+    if (level == LogLevel::Normal || verbose)
+        std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void setVerboseLog(bool on) {
+    std::lock_guard lock(logMutex);
+    verbose = on;
 }
 
 LogCapture::LogCapture(bool echo) : echo_(echo) {
