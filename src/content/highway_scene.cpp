@@ -251,7 +251,8 @@ engine::SceneBuild buildHighway(engine::Scene& scene, const HighwayLook& look) {
     addAdObjects();
     scene.createObject("LeaderBoard").addComponent<leaderboard::LeaderBoardCounter>();
     if (screens.results)
-        addRewardedOffer(screens.results->sceneObject(), kOfferOnTheBoard);
+        addBoardNavigation(*screens.results,
+                           addRewardedOffer(screens.results->sceneObject(), kOfferOnTheBoard));
 }
 
 }  // namespace content

@@ -11,6 +11,7 @@
 #include "gameplay/run/vx_gameplay_handler.h"
 #include "gameplay/run/vx_scoreboard.h"
 #include "leaderboard/leaderboard_counter.h"
+#include "menus/common/menu_navigation.h"
 #include "menus/motion/vx_button_slide_animation.h"
 #include "menus/motion/vx_count_animation.h"
 #include "platform/engine/audio.h"
@@ -157,7 +158,9 @@ void buildResults(engine::Canvas& canvas) {
     root.addComponent<ResultsShortcuts>();
     engine::Image& dim = engine::createImage(root, "Dim", {0.0f, 0.0f, 0.0f, 0.45f});
     rectOf(dim).stretch();
-    engine::Image& back = engine::createImage(root, "Board Panel", {0.05f, 0.06f, 0.09f, 0.9f});
+    // Opaque: the game over raises the pause panel too, and its buttons lie
+    // right under the board.
+    engine::Image& back = engine::createImage(root, "Board Panel", {0.05f, 0.06f, 0.09f, 1.0f});
     rectOf(back).sizeDelta = {640.0f, 560.0f};
 
     engine::RectTransform& boardRect = engine::createElement(root, "Board");
@@ -230,6 +233,21 @@ RaceScreens buildRaceScreens() {
     return screens;
 }
 
+void addBoardNavigation(engine::Canvas& results,
+                        std::vector<engine::Ref<engine::SceneObject>> dialogs) {
+    engine::SceneObject& root = results.sceneObject();
+    auto& keys = root.addComponent<menus::MenuNavigation>();
+    keys.dialogs = std::move(dialogs);
+    // The race's own buttons stay out of reach under the board; while the
+    // run is on the arrows drive.
+    keys.focusTraps.push_back(&root);
+    keys.standDownWhile = [board = engine::Ref<engine::Canvas>(&results)] {
+        return !board || !board->enabled() || game_services::LeaderboardScreen::isOpen();
+    };
+    if (engine::Transform* restart = root.transform().find("Board/Restart Button"))
+        keys.preferred.push_back(restart->sceneObject().getComponent<engine::Selectable>());
+}
+
 void CountdownLabel::update() {
     auto* text = getComponent<engine::Text>();
     const auto* run = gameplay::VX_GamePlayHandler::Instance();
@@ -274,6 +292,10 @@ void ResultsShortcuts::update() {
     if (!canvas || !canvas->enabled() || !run)
         return;
     if (game_services::LeaderboardScreen::isOpen())
+        return;
+    // The keys belong to an open dialog, or pressed a focused button.
+    const auto* keys = getComponent<menus::MenuNavigation>();
+    if ((keys && keys->dialogUp()) || engine::ui().keysSubmittedThisFrame())
         return;
     const engine::Input& in = engine::input();
     using engine::GamepadButton;

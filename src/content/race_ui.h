@@ -4,6 +4,7 @@
 // results board with its Restart and Menu buttons.
 
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -21,6 +22,11 @@ struct RaceScreens {
 
 RaceScreens buildRaceScreens();
 
+// The results board's buttons by keys and gamepad; `dialogs` (topmost first,
+// on the board) take the focus and the keys while open.
+void addBoardNavigation(engine::Canvas& results,
+                        std::vector<engine::Ref<engine::SceneObject>> dialogs);
+
 // "READY", then 3, 2, 1 while the run counts down, "GO!" as it starts.
 class CountdownLabel : public engine::Behaviour<CountdownLabel> {
   public:
@@ -37,7 +43,8 @@ class CountdownLabel : public engine::Behaviour<CountdownLabel> {
 };
 
 // Keys and gamepad buttons of the results board: Enter, R or A restarts;
-// Escape, M or B goes to the menu. Only while the board shows.
+// Escape, M or B goes to the menu. Only while the board shows, and not while
+// the board's dialog is up or Enter presses the focused button.
 class ResultsShortcuts : public engine::Behaviour<ResultsShortcuts> {
   public:
     void update() override;

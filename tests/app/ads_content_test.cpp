@@ -58,20 +58,14 @@ TEST_F(GameFixture, TheGameOverInterstitialCoversTheBoardAndKeepsItsKeysUntilClo
     auto& presenter = ads::network().presenter();
     ASSERT_TRUE(presenter.fullScreenShowing()) << "loaded during the run, shown at its end";
     auto* before = gameplay::VX_GamePlayHandler::Instance();
-    auto press = [&](engine::Key key) {
-        input().simulateKey(key, true);
-        step();
-        input().simulateKey(key, false);
-        step();
-    };
-    press(engine::Key::R);
+    tap(engine::Key::R);
     EXPECT_EQ(gameplay::VX_GamePlayHandler::Instance(), before) << "no restart behind the ad";
     runFor(2.1f);
-    press(engine::Key::Escape);
+    tap(engine::Key::Escape);
     EXPECT_FALSE(presenter.fullScreenShowing());
     EXPECT_EQ(engine.activeScene().buildIndex(), content::kHighwayDayScene)
         << "the Escape that closed the ad does not leave the board";
-    press(engine::Key::R);
+    tap(engine::Key::R);
     runFor(app::kSceneSwitchFadeSeconds + 0.1f);
     EXPECT_NE(gameplay::VX_GamePlayHandler::Instance(), before) << "restarted";
 }
@@ -104,6 +98,41 @@ TEST_F(GameFixture, TheBoardsVideoOfferCoversNoLineNorButtonOfTheBoard) {
         EXPECT_TRUE(apart) << "the offer (" << offer->min.y << ".." << offer->max.y << ") covers "
                            << name << " (" << rect.min.y << ".." << rect.max.y << ")";
     }
+}
+
+TEST_F(GameFixture, TheBoardsVideoOfferDialogTakesTheKeysWhileOpen) {
+    app::runAutopilot(engine, 250);
+    runFor(2.1f);
+    tap(engine::Key::Escape);  // closes the game over's interstitial
+    ASSERT_FALSE(ads::network().presenter().fullScreenShowing());
+    auto* before = gameplay::VX_GamePlayHandler::Instance();
+    auto focused = [] {
+        const engine::Selectable* widget = engine::ui().selected();
+        return widget ? widget->sceneObject().name() : std::string("(nothing)");
+    };
+    tap(engine::Key::DownArrow);
+    EXPECT_EQ(focused(), "Restart Button") << "the keys start on the board's first choice";
+    tap(engine::Key::UpArrow);
+    ASSERT_EQ(focused(), "Offer Button");
+    tap(engine::Key::Return);
+    engine::Transform* info =
+        engine.findObject("Results Canvas")->transform().find("Rewarded Offer/Rewarded Info");
+    ASSERT_TRUE(info && info->sceneObject().activeInHierarchy())
+        << "Enter opened the offer, it did not restart";
+    EXPECT_EQ(focused(), "Watch") << "the focus moves into the dialog";
+    tap(engine::Key::RightArrow);
+    EXPECT_EQ(focused(), "Not Now");
+    tap(engine::Key::DownArrow);
+    EXPECT_EQ(focused(), "Not Now") << "the board behind the dialog is out of reach";
+    tap(engine::Key::Escape);
+    EXPECT_FALSE(info->sceneObject().activeInHierarchy()) << "Escape closes the dialog";
+    runFor(app::kSceneSwitchFadeSeconds + 0.1f);
+    EXPECT_EQ(gameplay::VX_GamePlayHandler::Instance(), before)
+        << "and only the dialog: the board stays";
+    tap(engine::Key::Escape);
+    runFor(app::kSceneSwitchFadeSeconds + 0.1f);
+    EXPECT_EQ(engine.activeScene().buildIndex(), content::kMainMenuScene)
+        << "with the dialog closed the board's Escape goes to the menu";
 }
 
 TEST_F(GameFixture, TheCommandLineWinsOverTheAdSettingsRecord) {

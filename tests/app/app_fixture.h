@@ -21,6 +21,13 @@ class GameFixture : public testing_support::EngineFixture {
     engine::Input& input() { return engine::input(); }
     // Loads the highway and steps past the countdown.
     void startHighwayRun();
+    // A key pressed for a frame, then released for a frame.
+    void tap(engine::Key key) {
+        input().simulateKey(key, true);
+        step();
+        input().simulateKey(key, false);
+        step();
+    }
 };
 
 }  // namespace app_test

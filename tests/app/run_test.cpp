@@ -85,6 +85,26 @@ TEST_F(GameFixture, TheSummaryNamesTheRuleThatEndedTheRun) {
     }
 }
 
+TEST_F(GameFixture, TheBoardCoversThePausePanelRaisedWithIt) {
+    app::runAutopilot(engine, 250);
+    engine::SceneObject* buttons = engine.findObject("Paused Buttons");
+    ASSERT_TRUE(buttons && buttons->activeInHierarchy()) << "the game over pauses as a pause does";
+    const auto* board = engine.findObject("Board Panel")->getComponent<engine::Image>();
+    ASSERT_EQ(board->drawnColour().a, 1.0f) << "nothing shows through the board";
+    const auto cover = board->getComponent<engine::RectTransform>()->screenRect();
+    ASSERT_TRUE(cover);
+    EXPECT_GT(engine.findObject("Results Canvas")->getComponent<engine::Canvas>()->sortingOrder,
+              engine.findObject("Pause Canvas")->getComponent<engine::Canvas>()->sortingOrder);
+    const auto graphics = buttons->getComponentsInChildren<engine::Graphic>();
+    ASSERT_GT(graphics.size(), 6u) << "the title and the buttons";
+    for (const engine::Graphic* graphic : graphics) {
+        const auto rect = graphic->getComponent<engine::RectTransform>()->screenRect();
+        ASSERT_TRUE(rect);
+        EXPECT_TRUE(cover->contains(rect->min) && cover->contains(rect->max))
+            << graphic->sceneObject().name() << " shows beside the board";
+    }
+}
+
 TEST_F(GameFixture, BoardButtonsRestartTheRunOrGoToTheMenu) {
     struct Case {
         const char* button;

@@ -97,6 +97,12 @@ engine::SceneObject* MenuNavigation::openDialog() const {
     return nullptr;
 }
 
+bool MenuNavigation::dialogUp() const {
+    return openDialog() || std::any_of(dialogs.begin(), dialogs.end(), [this](const auto& dialog) {
+               return wasShown(dialog.get());
+           });
+}
+
 std::vector<engine::Selectable*> MenuNavigation::reachable() const {
     const engine::SceneObject* dialog = openDialog();
     for (const auto& trap : focusTraps) {

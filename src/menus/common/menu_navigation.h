@@ -58,6 +58,9 @@ class MenuNavigation : public engine::Behaviour<MenuNavigation> {
     void back();
     // The widgets the focus can reach now.
     std::vector<engine::Selectable*> reachable() const;
+    // A dialog is open, or was at the end of the last frame (the key that
+    // closed it this frame was the dialog's): a screen's own shortcuts wait.
+    bool dialogUp() const;
 
     static constexpr glm::vec4 kFrameColour{1.0f, 0.85f, 0.3f, 1.0f};
     static constexpr float kFrameWidth = 4.0f;
