@@ -868,6 +868,10 @@ void buildMainMenu(engine::Scene& scene) {
     addAdObjects();
     for (auto& offerDialog : addRewardedOffer(root))
         open.push_back(std::move(offerDialog));
+    // The video offer's button sits over the panels: the dialogs and their dim
+    // layers go over it, the topmost last.
+    for (auto dialog = open.rbegin(); dialog != open.rend(); ++dialog)
+        (*dialog)->transform().setAsLastSibling();
     scene.createObject("LeaderBoard").addComponent<leaderboard::LeaderBoardCounter>();
     navigation(root, menu, p, std::move(open));
 }

@@ -177,6 +177,23 @@ TEST_F(Showroom, TheSoundSwitchIsStoredAndApplied) {
     EXPECT_EQ(engine::AudioListener::volume, 0.0f);
 }
 
+TEST_F(Showroom, EveryDialogsDimLayerCoversTheVideoOfferButton) {
+    VX_MainMenuHandler& menu = openMenu();
+    const auto offer = object("Offer Button").getComponent<engine::RectTransform>()->screenRect();
+    ASSERT_TRUE(offer);
+    for (const auto& dialog : {menu.InsuffDialog, menu.rewardedInfoDial, menu.rewardedFailDialog,
+                               menu.rewardedSuccessDial}) {
+        dialog->setActive(true);
+        step();
+        const auto hit = engine::ui().raycast(offer->centre());
+        ASSERT_TRUE(hit);
+        EXPECT_TRUE(hit->graphic->transform().isChildOf(dialog->transform()) ||
+                    hit->graphic == dialog.get())
+            << dialog->name() << ": the pointer over the offer meets " << hit->graphic->name();
+        dialog->setActive(false);
+    }
+}
+
 TEST_F(Showroom, TheVideoOfferPaysOnlyForAFinishedVideo) {
     VX_MainMenuHandler& menu = openMenu();
     saved().setCurrency(500);
