@@ -1,7 +1,6 @@
 #pragma once
-// The low-poly looks of cars: a bevelled lower body, a cabin with sloped
-// glass and a roof, bumpers, lamp lenses, wheels as cylinders. Parts go into
-// a MeshBuilder so that a whole car is one mesh per material.
+// The materials of the cars' looks, their wheels, and the objects that draw
+// a built look. The body's shape is in car_body.h.
 
 #include <memory>
 #include <vector>
@@ -9,37 +8,12 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "content/car_body.h"
 #include "content/palette_texture.h"
 #include "platform/engine/render.h"
 #include "platform/engine/scene_object.h"
 
 namespace content {
-
-struct BodyStyle {
-    glm::vec3 body{1.8f, 0.62f, 4.3f};  // lower body: width, height, length
-    float clearance = 0.28f;            // lower body's bottom above the road
-    float bevel = 0.1f;
-    // Cabin: its foot's length, height, middle along z, and how far its
-    // windscreen and rear window lean in at the top.
-    float cabinLength = 2.3f;
-    float cabinHeight = 0.55f;
-    float cabinZ = -0.2f;
-    float frontRake = 0.6f;
-    float rearRake = 0.4f;
-    float cabinInset = 0.22f;  // narrower than the body by this much
-    float wheelRadius = 0.34f;
-    float wheelWidth = 0.24f;
-    float wheelBase = 2.6f;
-    float spoilerHeight = 0.0f;  // 0: no rear wing
-    bool stripe = false;         // a stripe over bonnet, roof and boot
-    bool openBed = false;        // a pickup's load bed behind the cabin
-    float track() const { return body.x - wheelWidth - 0.06f; }
-    float height() const { return clearance + body.y + cabinHeight; }
-};
-
-struct LookMaterials {
-    Surface paint, glass, trim, rim, headLens, tailLens, accent;
-};
 
 // The player's cars: reflective paint and accent of their own, the other
 // materials shared by all of them.
@@ -53,7 +27,6 @@ TrafficMaterials trafficMaterials(const Palette& palette);
 LookMaterials trafficLook(Palette& palette, const TrafficMaterials& materials, glm::vec4 paint,
                           glm::vec4 accent);
 
-void addCarBody(engine::MeshBuilder& builder, const BodyStyle& style, const LookMaterials& m);
 // One axle of traffic wheels that turn together, centred on the axle: two
 // tyres `halfTrack` either side, each rim crossed by a dark bar so that the
 // turning shows.

@@ -13,11 +13,13 @@ std::shared_ptr<engine::Material> litMaterial(const char* name, glm::vec4 colour
 }
 
 std::shared_ptr<engine::Material> paintMaterial(const char* name, glm::vec4 colour) {
-    auto material = std::make_shared<engine::Material>(engine::ShaderKind::Paint, colour);
+    auto material = std::make_shared<engine::Material>(engine::ShaderKind::CarPaint, colour);
     material->setName(name);
-    material->setColour("_ReflectColor", glm::vec4(0.35f, 0.36f, 0.4f, 1.0f));
-    material->setFloat("_Shininess", 48.0f);
-    material->setColour("_SpecColor", glm::vec4(0.6f, 0.6f, 0.6f, 1.0f));
+    material->setColour("_ReflectColor", glm::vec4(1.0f));
+    material->setFloat("_Flake", 0.8f);
+    // Flakes of about a centimetre: they still glint from the showroom's
+    // and the chase camera's distance.
+    material->setFloat("_FlakeScale", 110.0f);
     return material;
 }
 

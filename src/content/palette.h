@@ -12,7 +12,7 @@ namespace content {
 
 std::shared_ptr<engine::Material> litMaterial(const char* name, glm::vec4 colour,
                                               float shininess = 0.0f);
-// Reflective car paint.
+// Metallic car paint under a clear coat that mirrors the sky.
 std::shared_ptr<engine::Material> paintMaterial(const char* name, glm::vec4 colour);
 // Dark tinted windows with a sky reflection.
 std::shared_ptr<engine::Material> glassMaterial();

@@ -43,87 +43,146 @@ CarLook lookFor(std::size_t index) {
     const glm::vec4 white(0.92f, 0.92f, 0.9f, 1.0f);
     const glm::vec4 gold(0.8f, 0.62f, 0.25f, 1.0f);
     std::array<CarLook, 6> looks{};
-    // A hatchback: short, upright tail.
-    looks[0].style = {.body = {1.72f, 0.6f, 3.9f},
-                      .cabinLength = 2.25f,
-                      .cabinHeight = 0.58f,
-                      .cabinZ = -0.38f,
+    // A hatchback: short and tall, the glass of its upright tail reaching
+    // the end, a spoiler over it.
+    looks[0].style = {.body = {1.74f, 0.6f, 3.85f},
+                      .noseDrop = 0.14f,
+                      .tailDrop = 0.0f,
+                      .endTaper = 0.9f,
+                      .cabinLength = 2.42f,
+                      .cabinHeight = 0.62f,
+                      .cabinZ = -0.655f,
                       .frontRake = 0.62f,
-                      .rearRake = 0.14f,
+                      .rearRake = 0.16f,
                       .wheelRadius = 0.32f,
-                      .wheelBase = 2.45f};
+                      .wheelBase = 2.45f,
+                      .wing = Wing::Roof,
+                      .headLamp = {0.3f, 0.12f},
+                      .tailLamp = {0.16f, 0.26f},
+                      .grille = 0.4f};
     looks[0].paint = {0.95f, 0.7f, 0.08f, 1.0f};
     looks[0].accent = black;
     looks[0].rim = silver;
     looks[0].mass = 1150.0f;
-    // A saloon.
-    looks[1].style = {.body = {1.8f, 0.6f, 4.45f},
-                      .cabinLength = 2.35f,
+    // A saloon: three boxes, bonnet, cabin and boot, four doors.
+    looks[1].style = {.body = {1.82f, 0.62f, 4.55f},
+                      .noseDrop = 0.12f,
+                      .tailDrop = 0.05f,
+                      .cabinLength = 2.45f,
                       .cabinHeight = 0.56f,
-                      .cabinZ = -0.2f,
-                      .frontRake = 0.62f,
-                      .rearRake = 0.5f,
-                      .wheelBase = 2.7f};
+                      .cabinZ = -0.15f,
+                      .frontRake = 0.65f,
+                      .rearRake = 0.55f,
+                      .wheelBase = 2.75f,
+                      .headLamp = {0.36f, 0.11f},
+                      .tailLamp = {0.38f, 0.12f},
+                      .grille = 0.5f};
     looks[1].paint = {0.08f, 0.5f, 0.58f, 1.0f};
     looks[1].accent = black;
     looks[1].rim = silver;
     looks[1].mass = 1300.0f;
-    // A coupe with a wing.
-    looks[2].style = {.body = {1.82f, 0.55f, 4.3f},
-                      .cabinLength = 1.95f,
-                      .cabinHeight = 0.48f,
-                      .cabinZ = -0.3f,
-                      .frontRake = 0.66f,
-                      .rearRake = 0.62f,
+    // A coupe: a long bonnet, two doors, the roof sloping away in a fastback
+    // to a short deck with a kicked-up tail.
+    looks[2].style = {.body = {1.84f, 0.58f, 4.45f},
+                      .clearance = 0.26f,
+                      .noseDrop = 0.16f,
+                      .tailDrop = 0.08f,
+                      .cabinLength = 2.55f,
+                      .cabinHeight = 0.47f,
+                      .cabinZ = -0.5f,
+                      .frontRake = 0.72f,
+                      .rearRake = 1.15f,
+                      .rearBulge = 0.12f,
                       .wheelRadius = 0.34f,
-                      .wheelBase = 2.6f,
-                      .spoilerHeight = 0.22f};
+                      .wheelBase = 2.65f,
+                      .wing = Wing::Ducktail,
+                      .doors = 2,
+                      .headLamp = {0.4f, 0.09f},
+                      .tailLamp = {0.4f, 0.09f},
+                      .grille = 0.36f};
     looks[2].paint = {0.8f, 0.07f, 0.05f, 1.0f};
     looks[2].accent = black;
     looks[2].rim = black;
     looks[2].mass = 1280.0f;
-    // A long-nosed muscle car with a stripe.
-    looks[3].style = {.body = {1.9f, 0.62f, 4.75f},
-                      .cabinLength = 2.0f,
-                      .cabinHeight = 0.5f,
-                      .cabinZ = -0.5f,
-                      .frontRake = 0.6f,
+    // A muscle car: long, wide and flat, square ends, a scooped bonnet and
+    // twin stripes from nose to tail.
+    looks[3].style = {.body = {1.96f, 0.64f, 4.85f},
+                      .clearance = 0.26f,
+                      .noseDrop = 0.03f,
+                      .tailDrop = 0.02f,
+                      .endTaper = 0.97f,
+                      .flare = 0.03f,
+                      .cabinLength = 2.1f,
+                      .cabinHeight = 0.48f,
+                      .cabinZ = -0.55f,
+                      .frontRake = 0.62f,
                       .rearRake = 0.55f,
                       .wheelRadius = 0.36f,
-                      .wheelWidth = 0.28f,
-                      .wheelBase = 2.85f,
-                      .stripe = true};
+                      .wheelWidth = 0.3f,
+                      .wheelBase = 2.9f,
+                      .wing = Wing::Lip,
+                      .doors = 2,
+                      .headLamp = {0.24f, 0.15f},
+                      .tailLamp = {0.44f, 0.12f},
+                      .grille = 0.85f,
+                      .stripes = true,
+                      .scoop = true};
     looks[3].paint = {0.07f, 0.14f, 0.45f, 1.0f};
     looks[3].accent = white;
     looks[3].rim = silver;
     looks[3].mass = 1450.0f;
-    // A grand tourer.
-    looks[4].style = {.body = {1.95f, 0.56f, 4.8f},
-                      .cabinLength = 2.15f,
-                      .cabinHeight = 0.47f,
-                      .cabinZ = -0.32f,
-                      .frontRake = 0.72f,
-                      .rearRake = 0.7f,
-                      .wheelRadius = 0.36f,
-                      .wheelWidth = 0.28f,
-                      .wheelBase = 2.9f};
+    // A sports car: low and short, a small cabin set back behind a long
+    // falling nose.
+    looks[4].style = {.body = {1.76f, 0.58f, 4.05f},
+                      .clearance = 0.2f,
+                      .noseDrop = 0.16f,
+                      .tailDrop = 0.06f,
+                      .endTaper = 0.88f,
+                      .flare = 0.03f,
+                      .cabinLength = 1.6f,
+                      .cabinHeight = 0.4f,
+                      .cabinZ = -0.4f,
+                      .frontRake = 0.55f,
+                      .rearRake = 0.35f,
+                      .wheelRadius = 0.31f,
+                      .wheelWidth = 0.26f,
+                      .wheelBase = 2.4f,
+                      .wing = Wing::Lip,
+                      .doors = 2,
+                      .headLamp = {0.32f, 0.08f},
+                      .tailLamp = {0.3f, 0.08f},
+                      .grille = 0.3f,
+                      .lowIntake = true};
     looks[4].paint = {0.6f, 0.62f, 0.66f, 1.0f};
     looks[4].accent = black;
     looks[4].rim = gold;
-    looks[4].mass = 1500.0f;
-    // A low, wide supercar with a tall wing.
-    looks[5].style = {.body = {2.0f, 0.48f, 4.6f},
-                      .clearance = 0.2f,
-                      .cabinLength = 1.85f,
-                      .cabinHeight = 0.42f,
-                      .cabinZ = -0.12f,
-                      .frontRake = 0.78f,
-                      .rearRake = 0.72f,
-                      .wheelRadius = 0.35f,
+    looks[4].mass = 1220.0f;
+    // A supercar: very low and wide, the cabin pushed forward in a wedge,
+    // intakes in its flanks and a tall wing.
+    looks[5].style = {.body = {2.02f, 0.66f, 4.55f},
+                      .clearance = 0.13f,
+                      .noseDrop = 0.3f,
+                      .tailDrop = 0.04f,
+                      .endTaper = 0.86f,
+                      .flare = 0.05f,
+                      .cabinLength = 2.3f,
+                      .cabinHeight = 0.33f,
+                      .cabinZ = 0.05f,
+                      .frontRake = 0.95f,
+                      .rearRake = 0.9f,
+                      .cabinInset = 0.34f,
+                      .wheelRadius = 0.33f,
                       .wheelWidth = 0.3f,
-                      .wheelBase = 2.75f,
-                      .spoilerHeight = 0.3f,
-                      .stripe = true};
+                      .wheelBase = 2.7f,
+                      .wing = Wing::Tall,
+                      .wingHeight = 0.3f,
+                      .doors = 2,
+                      .headLamp = {0.42f, 0.06f},
+                      .tailLamp = {0.36f, 0.06f},
+                      .tailBar = true,
+                      .grille = 0.0f,
+                      .lowIntake = true,
+                      .sideIntakes = true};
     looks[5].paint = {1.0f, 0.4f, 0.04f, 1.0f};
     looks[5].accent = black;
     looks[5].rim = black;
@@ -136,15 +195,17 @@ CarLook courierLook() {
     CarLook look;
     look.style = {.body = {1.95f, 0.85f, 4.9f},
                   .clearance = 0.3f,
-                  .cabinLength = 3.7f,
+                  .noseDrop = 0.2f,
+                  .tailDrop = 0.0f,
+                  .cabinLength = 4.1f,
                   .cabinHeight = 0.85f,
-                  .cabinZ = -0.5f,
+                  .cabinZ = -0.35f,
                   .frontRake = 0.75f,
                   .rearRake = 0.05f,
                   .cabinInset = 0.1f,
                   .wheelRadius = 0.36f,
                   .wheelBase = 3.0f,
-                  .stripe = true};
+                  .stripes = true};
     look.paint = {0.92f, 0.92f, 0.9f, 1.0f};
     look.accent = {0.85f, 0.1f, 0.08f, 1.0f};
     look.rim = {0.4f, 0.4f, 0.42f, 1.0f};
@@ -233,18 +294,18 @@ engine::SceneObject& buildCar(const std::string& name, const CarLook& look, cons
     for (const auto& model : controller.wheelModels)
         attachParts(*model, wheel);
 
-    const float lampY = s.clearance + s.body.y * 0.68f;
-    const float lampX = s.body.x * 0.5f - 0.28f;
-    const float nose = s.body.z * 0.5f + 0.05f;
-    placeLamp(car, "Headlight L", {-lampX, lampY, nose}, 0.5f);
-    placeLamp(car, "Headlight R", {lampX, lampY, nose}, 0.5f);
-    placeLamp(car, "Brakelight L", {-lampX, lampY, -nose}, 0.42f);
-    placeLamp(car, "Brakelight R", {lampX, lampY, -nose}, 0.42f);
+    const LampPlaces lamps = lampPlaces(s);
+    const glm::vec3 ahead(0.0f, 0.0f, 0.045f);
+    const glm::vec3 mirror(-1.0f, 1.0f, 1.0f);
+    placeLamp(car, "Headlight L", lamps.head * mirror + ahead, 0.5f);
+    placeLamp(car, "Headlight R", lamps.head + ahead, 0.5f);
+    placeLamp(car, "Brakelight L", lamps.tail * mirror - ahead, 0.42f);
+    placeLamp(car, "Brakelight R", lamps.tail - ahead, 0.42f);
     addHeadlightBeams(car, {"Headlight L", "Headlight R"});
     addBlobShadow(car, {s.body.x * 1.15f, s.body.z * 1.05f});
-    addCrashFeel(car, {lampX + 0.14f, lampY, nose});
+    addCrashFeel(car, lamps.head + glm::vec3(0.14f, 0.0f, 0.045f));
     car.addComponent<SpeedSounds>();
-    addBoostGlow(car, {lampX * 0.55f, s.clearance + 0.14f, -nose});
+    addBoostGlow(car, lamps.exhaust);
 
     addCameraMarkers(car, s);
     addDashboard(car, s, stats.maxSpeed);

@@ -47,53 +47,92 @@ const std::vector<TrafficKind>& kinds() {
     return all;
 }
 
-BodyStyle styleOf(Kind kind) {
+// The body of a kind; `variant` (the template's colour number) gives the
+// cars three shapes: a saloon, a hatchback and an estate.
+BodyStyle styleOf(Kind kind, std::size_t variant) {
+    BodyStyle s;
+    s.fineDetail = false;
     switch (kind) {
         case Kind::Car:
-            return {.body = {1.78f, 0.6f, 4.4f},
-                    .cabinLength = 2.3f,
-                    .cabinHeight = 0.56f,
-                    .cabinZ = -0.2f,
-                    .frontRake = 0.6f,
-                    .rearRake = 0.5f,
-                    .wheelBase = 2.65f};
+            s.body = {1.78f, 0.6f, 4.4f};
+            s.wheelBase = 2.65f;
+            if (variant % 3 == 1) {
+                s.body.z = 3.9f;
+                s.wheelBase = 2.45f;
+                s.cabinLength = 2.45f;
+                s.cabinHeight = 0.6f;
+                s.cabinZ = -0.66f;
+                s.rearRake = 0.16f;
+                s.tailDrop = 0.0f;
+                s.wheelRadius = 0.32f;
+            } else if (variant % 3 == 2) {
+                s.body.z = 4.6f;
+                s.wheelBase = 2.75f;
+                s.cabinLength = 3.2f;
+                s.cabinHeight = 0.58f;
+                s.cabinZ = -0.62f;
+                s.frontRake = 0.62f;
+                s.rearRake = 0.12f;
+                s.tailDrop = 0.0f;
+            } else {
+                s.cabinLength = 2.3f;
+                s.cabinHeight = 0.56f;
+                s.cabinZ = -0.2f;
+                s.rearRake = 0.5f;
+            }
+            return s;
         case Kind::Suv:
-            return {.body = {1.92f, 0.78f, 4.7f},
-                    .clearance = 0.38f,
-                    .cabinLength = 2.9f,
-                    .cabinHeight = 0.68f,
-                    .cabinZ = -0.4f,
-                    .frontRake = 0.45f,
-                    .rearRake = 0.12f,
-                    .wheelRadius = 0.4f,
-                    .wheelBase = 2.85f};
+            s.body = {1.92f, 0.78f, 4.7f};
+            s.clearance = 0.38f;
+            s.noseDrop = 0.08f;
+            s.tailDrop = 0.0f;
+            s.cabinLength = 3.1f;
+            s.cabinHeight = 0.66f;
+            s.cabinZ = -0.72f;
+            s.frontRake = 0.5f;
+            s.rearRake = 0.1f;
+            s.wheelRadius = 0.4f;
+            s.wheelWidth = 0.28f;
+            s.wheelBase = 2.85f;
+            s.grille = 0.6f;
+            return s;
         case Kind::Van:
-            return {.body = {1.95f, 0.85f, 5.0f},
-                    .clearance = 0.32f,
-                    .cabinLength = 3.8f,
-                    .cabinHeight = 0.9f,
-                    .cabinZ = -0.5f,
-                    .frontRake = 0.7f,
-                    .rearRake = 0.05f,
-                    .cabinInset = 0.1f,
-                    .wheelRadius = 0.36f,
-                    .wheelBase = 3.1f};
+            s.body = {1.95f, 0.85f, 5.0f};
+            s.clearance = 0.32f;
+            s.noseDrop = 0.22f;
+            s.tailDrop = 0.0f;
+            s.cabinLength = 4.2f;
+            s.cabinHeight = 0.95f;
+            s.cabinZ = -0.35f;
+            s.frontRake = 0.75f;
+            s.rearRake = 0.04f;
+            s.cabinInset = 0.1f;
+            s.wheelRadius = 0.36f;
+            s.wheelBase = 3.1f;
+            s.grille = 0.5f;
+            return s;
         case Kind::Pickup:
-            return {.body = {1.95f, 0.8f, 5.3f},
-                    .clearance = 0.42f,
-                    .cabinLength = 1.9f,
-                    .cabinHeight = 0.66f,
-                    .cabinZ = 0.35f,
-                    .frontRake = 0.4f,
-                    .rearRake = 0.08f,
-                    .wheelRadius = 0.42f,
-                    .wheelBase = 3.2f,
-                    .openBed = true};
+            s.body = {1.95f, 0.8f, 5.3f};
+            s.clearance = 0.42f;
+            s.noseDrop = 0.06f;
+            s.tailDrop = 0.0f;
+            s.endTaper = 0.97f;
+            s.cabinLength = 1.9f;
+            s.cabinHeight = 0.66f;
+            s.cabinZ = 0.35f;
+            s.frontRake = 0.4f;
+            s.rearRake = 0.08f;
+            s.wheelRadius = 0.42f;
+            s.wheelWidth = 0.28f;
+            s.wheelBase = 3.2f;
+            s.grille = 0.7f;
+            s.openBed = true;
+            return s;
         case Kind::Truck:
         case Kind::Bus:
             break;
     }
-    return {};
+    return s;
 }
 
 // A box truck: cab in front, a tall cargo box behind (its three axles in
@@ -145,14 +184,14 @@ struct Wheels {
     std::vector<float> axleZ;
 };
 
-Wheels wheelsOf(Kind kind) {
+Wheels wheelsOf(Kind kind, std::size_t variant) {
     switch (kind) {
         case Kind::Truck:
             return {0.5f, 0.32f, 1.0f, {2.9f, -2.2f, -3.3f}};
         case Kind::Bus:
             return {0.5f, 0.3f, 1.05f, {3.9f, -3.4f}};
         default: {
-            const BodyStyle s = styleOf(kind);
+            const BodyStyle s = styleOf(kind, variant);
             return {s.wheelRadius,
                     s.wheelWidth,
                     s.track() * 0.5f,
@@ -210,8 +249,9 @@ void addLamps(engine::SceneObject& car, gameplay::VX_TrafficCar& traffic,
 }
 
 engine::SceneObject& buildTraffic(const std::string& name, const TrafficKind& kind,
-                                  glm::vec4 colour, Palette& palette,
+                                  std::size_t variant, Palette& palette,
                                   const TrafficMaterials& shared) {
+    const glm::vec4 colour = kind.colours[variant];
     engine::SceneObject& car = engine::runtime().templates().createObject(name);
     car.setLayer(*gameplay::gameLayerIndex("TrafficCar"));
     const glm::vec4 cargo(0.86f, 0.87f, 0.88f, 1.0f);
@@ -224,7 +264,7 @@ engine::SceneObject& buildTraffic(const std::string& name, const TrafficKind& ki
     } else if (kind.kind == Kind::Bus) {
         addBus(builder, materials);
     } else {
-        addCarBody(builder, styleOf(kind.kind), materials);
+        addCarBody(builder, styleOf(kind.kind, variant), materials);
     }
     const auto parts = builder.build(name);
     attachParts(car, parts);
@@ -248,7 +288,7 @@ engine::SceneObject& buildTraffic(const std::string& name, const TrafficKind& ki
     traffic.maximumSpeed = kind.topSpeed;
     traffic.engineSound = engine::assets<engine::AudioClip>().find(std::string(kEngineLoopClip));
     addLamps(car, traffic, bounds);
-    addWheels(car, traffic, wheelsOf(kind.kind), materials);
+    addWheels(car, traffic, wheelsOf(kind.kind, variant), materials);
     addBlobShadow(car, {size.x * 1.1f, size.z * 1.05f});
     return car;
 }
@@ -272,8 +312,8 @@ void registerTrafficCars() {
     const TrafficMaterials shared = trafficMaterials(palette);
     std::size_t index = 0;
     for (const TrafficKind& kind : kinds()) {
-        for (const glm::vec4& colour : kind.colours)
-            buildTraffic(trafficTemplateNames()[index++], kind, colour, palette, shared);
+        for (std::size_t variant = 0; variant < kind.colours.size(); ++variant)
+            buildTraffic(trafficTemplateNames()[index++], kind, variant, palette, shared);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "gameplay/settings/vx_corvane_properties.h"
 #include "gameplay/settings/vx_player_cars.h"
 #include "gameplay/world/vx_traffic_car.h"
+#include "menus/mods/vx_mod_applier.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/render.h"
@@ -83,6 +84,57 @@ TEST_F(GameFixture, PlayerCarsDriveAndScoreWithStatsRisingAlongTheCatalog) {
     const engine::SceneObject& courier = *catalog.bombedVehicleForBombMode;
     EXPECT_NE(courier.getComponentInChildren<gameplay::VX_Bomb>(true), nullptr);
     EXPECT_NE(courier.getComponentInChildren<engine::Light>(true), nullptr);
+}
+
+// The bounds of a built body part ("Paint", "Glass", ...) in the car's own space.
+engine::Bounds partBounds(const engine::SceneObject& car, const char* part) {
+    const auto* controller = car.getComponent<vehicle::VehicleController>();
+    const engine::Transform* found = controller->chassis->transform().find(part);
+    EXPECT_NE(found, nullptr) << car.name() << " has no " << part;
+    if (!found)
+        return {};
+    return found->sceneObject().getComponent<engine::MeshFilter>()->mesh()->bounds();
+}
+
+TEST_F(GameFixture, PlayerCarsHaveSilhouettesOfTheirOwnKind) {
+    struct Shape {
+        float length, width, roof, deck;  // deck: from the rear glass's foot to the tail
+    };
+    std::vector<Shape> shapes;
+    for (const auto& entry : gameplay::VX_PlayerCars::Instance().cars) {
+        const engine::SceneObject& car = *entry.playerCar;
+        const engine::Bounds paint = partBounds(car, "Paint");
+        const engine::Bounds glass = partBounds(car, "Glass");
+        shapes.push_back({paint.size().z, paint.size().x, std::max(paint.max().y, glass.max().y),
+                          glass.min().z - paint.min().z});
+        // Lamps on both sides at both ends, and four wheels.
+        EXPECT_GT(partBounds(car, "Head Lens").size().x, paint.size().x * 0.6f) << car.name();
+        EXPECT_GT(partBounds(car, "Tail Lens").size().x, paint.size().x * 0.6f) << car.name();
+        EXPECT_EQ(car.getComponent<vehicle::VehicleController>()->wheelModels.size(), 4u);
+        // The paint the garage sells goes onto the clear-coated body.
+        const auto* mods = car.getComponent<menus::VX_ModApplier>();
+        ASSERT_NE(mods, nullptr);
+        ASSERT_TRUE(mods->bodyRenderer);
+        EXPECT_EQ(mods->bodyRenderer->sharedMaterial()->shader(), engine::ShaderKind::CarPaint);
+    }
+    ASSERT_EQ(shapes.size(), 6u) << "hatchback, saloon, coupe, muscle car, sports car, supercar";
+    const Shape &hatch = shapes[0], &saloon = shapes[1], &coupe = shapes[2], &muscle = shapes[3],
+                &sports = shapes[4], &super = shapes[5];
+    EXPECT_LT(hatch.deck, 0.2f) << "the hatch's glass reaches the tail";
+    EXPECT_GT(saloon.deck, 0.7f) << "a saloon has a boot";
+    EXPECT_GT(coupe.deck, 0.2f);
+    EXPECT_LT(coupe.deck, saloon.deck) << "a fastback runs further back than a notch";
+    EXPECT_LT(coupe.roof, saloon.roof - 0.1f);
+    for (const Shape& other : {hatch, saloon, coupe, sports, super})
+        EXPECT_GT(muscle.length, other.length) << "the muscle car is the longest";
+    for (const Shape& other : {saloon, coupe, muscle, sports, super})
+        EXPECT_GT(other.length, hatch.length) << "the hatchback is the shortest";
+    for (const Shape& other : {hatch, saloon, coupe, muscle})
+        EXPECT_LT(sports.roof, other.roof) << "the sports car sits low";
+    for (const Shape& other : {hatch, saloon, coupe, muscle, sports}) {
+        EXPECT_LT(super.roof, other.roof) << "the supercar is the lowest";
+        EXPECT_GT(super.width, other.width) << "and the widest";
+    }
 }
 
 TEST_F(GameFixture, TrafficTemplatesAreFloatingBodiesOnTheTrafficLayer) {

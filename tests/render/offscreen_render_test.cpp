@@ -308,6 +308,57 @@ TEST_F(OffscreenRender, PostEffectsRunInOrderAndScaleTheRenderResolution) {
     EXPECT_NEAR(scaled.pixel(1270, 710).b, 0.6f, 0.02f);
 }
 
+// Mean difference in luminance between neighbouring pixels: 0 on an evenly
+// lit flat surface, more where it is grainy.
+float grain(const engine::PixelImage& image, glm::ivec2 min, glm::ivec2 max) {
+    const auto luma = [&](int x, int y) {
+        const vec4 c = image.pixel(x, y);
+        return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    };
+    float sum = 0.0f;
+    int n = 0;
+    for (int y = min.y; y < max.y; ++y) {
+        for (int x = min.x; x < max.x; ++x, ++n)
+            sum += std::abs(luma(x + 1, y) - luma(x, y));
+    }
+    return sum / static_cast<float>(n);
+}
+
+TEST_F(OffscreenRender, CarPaintMirrorsTheSkyAtGrazingAnglesAndSparklesWithFlakes) {
+    camera({0.0f, 1.0f, -3.0f}, {0.0f, 0.0f, 2.0f});
+    auto& settings = make("Look").addComponent<engine::RenderSettings>();
+    settings.skyTop = settings.skyHorizon = vec4(0.1f, 0.9f, 0.2f, 1.0f);
+    settings.ambientLight = vec4(0.3f, 0.3f, 0.3f, 1.0f);
+    auto& sun = make("Sun");
+    sun.transform().setEulerAngles({60.0f, 30.0f, 0.0f});
+    auto& light = sun.addComponent<engine::Light>();
+    light.setType(engine::LightType::Directional);
+    const vec4 red(0.6f, 0.05f, 0.05f, 1.0f);
+    auto paint = std::make_shared<engine::Material>(engine::ShaderKind::CarPaint, red);
+    paint->setColour("_ReflectColor", vec4(1.0f));
+    paint->setFloat("_Flake", 1.0f);
+    paint->setFloat("_FlakeScale", 110.0f);
+    auto* renderer = meshObject(engine::makePlane({12.0f, 40.0f}), paint, Vec3(0.0f))
+                         .getComponent<engine::MeshRenderer>();
+    const glm::ivec2 near = pixelOf({0.0f, 0.0f, -1.0f}), far = pixelOf({0.0f, 0.0f, 15.0f});
+    const glm::ivec2 patch(40, 20);
+
+    const engine::PixelImage painted = render(1);
+    ASSERT_EQ(exitCode, 0);
+    renderer->setSharedMaterial(std::make_shared<engine::Material>(engine::ShaderKind::Lit, red));
+    const engine::PixelImage plain = render(1);
+
+    // The coat mirrors the green sky, more the flatter the view.
+    const vec4 farPaint = painted.pixel(far.x, far.y), farPlain = plain.pixel(far.x, far.y);
+    const vec4 nearPaint = painted.pixel(near.x, near.y);
+    EXPECT_GT(farPaint.g - farPlain.g, 0.3f) << rgb(farPaint) << " over " << rgb(farPlain);
+    EXPECT_GT(farPaint.g, nearPaint.g + 0.15f) << rgb(farPaint) << " vs " << rgb(nearPaint);
+    // Close up the flakes make the lit paint grainy; plain paint is even.
+    const float grainy = grain(painted, near - patch, near + patch);
+    const float even = grain(plain, near - patch, near + patch);
+    EXPECT_GT(grainy, 4.0f * even + 0.004f) << grainy << " vs " << even;
+}
+
 TEST_F(OffscreenRender, TextOutlineRimsWhiteTextOnAWhiteBackground) {
     camera({0.0f, 0.0f, -5.0f}, Vec3(0.0f)).setBackgroundColour(vec4(1.0f));
     engine::Canvas& canvas = engine::createCanvas("Canvas");

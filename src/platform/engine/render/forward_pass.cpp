@@ -20,7 +20,7 @@ struct ProgramSlot {
     std::unique_ptr<GlProgram> program;
     int draw, viewProjection, mainTexST;
     int colour, emission, mainTex, cameraPosition, ambient, fogParams, fogColour;
-    int specColour, shininess, lightmap, lightmapScale, cube, reflectColour;
+    int specColour, shininess, lightmap, lightmapScale, cube, reflectColour, flake;
     bool lit;
     long preparedPass = -1;              // the pass its camera-wide uniforms are set for
     const Material* material = nullptr;  // whose values it holds, in that pass
@@ -47,6 +47,7 @@ struct ProgramSlot {
         lightmapScale = p.uniform("uLightmapScale");
         cube = p.uniform("uCube");
         reflectColour = p.uniform("uReflectColour");
+        flake = p.uniform("uFlake");
     }
 };
 
@@ -316,7 +317,7 @@ void ForwardPass::draw(const CameraView& view, const Renderer& scene,
         const auto mainTex = m.getTexture("_MainTex");
         if (mainTex)
             bind(0, GL_TEXTURE_2D, [&] { return gpuTexture(*mainTex); });
-        const bool paint = m.shader() == ShaderKind::Paint;
+        const bool paint = m.shader() == ShaderKind::Paint || m.shader() == ShaderKind::CarPaint;
         if (paint) {
             const auto cube = m.getCubemap("_Cube");
             bind(2, GL_TEXTURE_CUBE_MAP, [&] { return gpuCubemap(cube ? *cube : *environment); });
@@ -341,6 +342,10 @@ void ForwardPass::draw(const CameraView& view, const Renderer& scene,
                                                               : Vec4(0.35f, 0.35f, 0.35f, 1.0f);
             glUniform4fv(slot.reflectColour, 1,
                          glm::value_ptr(reflect * settings.reflectionIntensity));
+        }
+        if (slot.flake >= 0) {
+            glUniform4f(slot.flake, m.getFloat("_Flake"),
+                        m.hasFloat("_FlakeScale") ? m.getFloat("_FlakeScale") : 300.0f, 0.0f, 0.0f);
         }
     };
 

@@ -26,6 +26,8 @@ const char* shaderKindName(ShaderKind kind) {
             return "transparent";
         case ShaderKind::Additive:
             return "additive";
+        case ShaderKind::CarPaint:
+            return "car paint";
     }
     return "unknown";
 }

@@ -6,8 +6,10 @@
 // Properties the shaders read:
 //   "_Color" (main colour), "_EmissionColor", "_MainTex" (+ its scale and
 //   offset), "_SpecColor", "_Shininess"; Paint adds "_Cube" (falls back to
-//   the scene's reflection cube) and "_ReflectColor"; projectors read
-//   "_ShadowTex". Any other property is kept for game code.
+//   the scene's reflection cube) and "_ReflectColor"; CarPaint reads those
+//   and "_Flake" (0..1, how much the metal flakes sparkle) and "_FlakeScale"
+//   (flakes a unit of the mesh's own space); projectors read "_ShadowTex".
+//   Any other property is kept for game code.
 
 #include <cstdint>
 #include <map>
@@ -27,6 +29,11 @@ enum class ShaderKind {
     Unlit,        // colour and texture only, fog
     Transparent,  // Lit, alpha blended, drawn after opaque surfaces back to front
     Additive,     // unlit glow added to what is behind (lamps, flares, particles)
+    // Metallic car paint under a clear coat: a base lit with a broad sheen
+    // of its own colour, flakes that catch the lights, and over it a glossy
+    // coat that mirrors the sky by the view's angle and holds sharp
+    // highlights of the lights.
+    CarPaint,
 };
 
 const char* shaderKindName(ShaderKind kind);

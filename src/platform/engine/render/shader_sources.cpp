@@ -21,7 +21,8 @@ std::string header(const ForwardFeatures& f) {
             h += define(name, 1);
     };
     flag("LIT", f.lit());
-    flag("PAINT", f.kind == ShaderKind::Paint);
+    flag("PAINT", f.kind == ShaderKind::Paint || f.kind == ShaderKind::CarPaint);
+    flag("CAR_PAINT", f.kind == ShaderKind::CarPaint);
     flag("ADDITIVE", f.kind == ShaderKind::Additive);
     flag("VERTEX_LIGHTS", f.lit() && f.vertexLights);
     flag("SPOT_LIGHTS", f.lit() && f.spotLights);
@@ -82,12 +83,18 @@ out vec2 vUv2;
 #ifdef VERTEX_LIGHTS
 out vec3 vVertexLight;
 #endif
+#ifdef CAR_PAINT
+out vec3 vLocalPos;
+#endif
 
 void main() {
     mat4 model = mat4(uDraw[0], uDraw[1], uDraw[2], uDraw[3]);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
     vNormal = normalize(mat3(uDraw[4].xyz, uDraw[5].xyz, uDraw[6].xyz) * aNormal);
+#ifdef CAR_PAINT
+    vLocalPos = aPosition;
+#endif
 #ifdef MAIN_TEX
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
 #endif
@@ -138,6 +145,17 @@ uniform float uShininess;
 uniform samplerCube uCube;
 uniform vec4 uReflectColour;
 #endif
+#ifdef CAR_PAINT
+in vec3 vLocalPos;
+uniform vec4 uFlake;  // sparkle 0..1, flakes a unit of the mesh's space
+
+// Thirty random bits for a flake's cell, the same wherever the car is.
+uint flakeBits(ivec3 cell) {
+    uint x = uint(cell.x) * 73856093u ^ uint(cell.y) * 19349663u ^ uint(cell.z) * 83492791u;
+    x ^= x >> 16; x *= 0x7feb352du; x ^= x >> 15; x *= 0x846ca68bu; x ^= x >> 16;
+    return x;
+}
+#endif
 
 // 1 where there is no fog, 0 where only fog shows.
 float fogVisibility(float distance) {
@@ -173,6 +191,16 @@ void main() {
 #ifdef SPECULAR
     vec3 specular = vec3(0.0);
 #endif
+#ifdef CAR_PAINT
+    // Each flake a tiny mirror tilted at random off the surface.
+    vec3 flakeCell = vLocalPos * uFlake.y;
+    uint bits = flakeBits(ivec3(floor(flakeCell)));
+    vec3 tilt = vec3(uvec3(bits, bits >> 10, bits >> 20) & 1023u) / 511.5 - 1.0;
+    // Flakes finer than a pixel would shimmer: far off they blend into the base.
+    float flakeSeen = uFlake.x * clamp(2.0 - length(fwidth(flakeCell)), 0.0, 1.0);
+    vec3 flakeNormal = normalize(n + tilt * 0.5);
+    vec3 sheen = vec3(0.0), sparkle = vec3(0.0), gloss = vec3(0.0);
+#endif
     // A constant count: the compiler unrolls the loop.
     for (int k = 0; k < PIXEL_LIGHTS; ++k) {
         int at = PIXEL_LIGHTS_AT + 3 * k;
@@ -186,6 +214,13 @@ void main() {
             specular += light * pow(max(dot(n, normalize(l + v)), 0.0), uShininess);
         }
 #endif
+#ifdef CAR_PAINT
+        vec3 h = normalize(l + v);
+        float nh = max(dot(n, h), 0.0);
+        sheen += light * nl * pow(nh, 10.0);
+        sparkle += light * nl * pow(max(dot(flakeNormal, h), 0.0), 80.0);
+        gloss += light * nl * pow(nh, 400.0);
+#endif
     }
 #ifdef SPECULAR
     colour = albedo.rgb * diffuse + specular * uSpecColour.rgb;
@@ -194,8 +229,19 @@ void main() {
 #endif
 #ifdef PAINT
     float facing = 1.0 - max(dot(n, v), 0.0);
+#ifdef CAR_PAINT
+    // The metal under the coat: a sheen of its own colour and the flakes.
+    colour = colour * (1.0 + tilt.x * 0.12 * flakeSeen) + albedo.rgb * sheen * 0.7 +
+             mix(albedo.rgb, vec3(1.0), 0.6) * sparkle * (2.5 * flakeSeen);
+    // The clear coat: the sky mirrored, weakly face on and fully at grazing
+    // angles, and the lights' sharp highlights.
+    float coat = 0.04 + 0.96 * pow(facing, 5.0);
+    vec3 sky = texture(uCube, reflect(-v, n)).rgb * uReflectColour.rgb;
+    colour = mix(colour, sky, coat) + sky * 0.06 + gloss * 1.6;
+#else
     float fresnel = 0.3 + 0.7 * facing * facing * facing;
     colour += texture(uCube, reflect(-v, n)).rgb * uReflectColour.rgb * fresnel;
+#endif
 #endif
 #endif
     colour += uEmission.rgb;

@@ -33,7 +33,7 @@ struct ForwardFeatures {
 
     bool lit() const {
         return kind == ShaderKind::Lit || kind == ShaderKind::Paint ||
-               kind == ShaderKind::Transparent;
+               kind == ShaderKind::CarPaint || kind == ShaderKind::Transparent;
     }
     // Unique per set of features; orders by kind first.
     std::uint32_t key() const;
