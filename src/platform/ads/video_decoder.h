@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ads/creative.h"
+#include "platform/ads/video_frames.h"
 
 namespace ads {
 
@@ -31,8 +32,6 @@ class DecodedVideo final : public VideoSource {
     // The first frame, for the texture shown before play starts.
     std::vector<std::uint8_t> firstFrame() const;
 
-    struct Decoder;  // the FFmpeg side
-
   private:
     struct Frame {
         double seconds;
@@ -41,7 +40,7 @@ class DecodedVideo final : public VideoSource {
     DecodedVideo() = default;
     void decodeLoop();
 
-    std::unique_ptr<Decoder> decoder_;
+    std::unique_ptr<VideoFrames> decoder_;
     int width_ = 0;
     int height_ = 0;
     double duration_ = 0.0;

@@ -15,12 +15,13 @@
 
 namespace engine {
 
-namespace {
 std::filesystem::path programFolder() {
     std::error_code error;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::path() : exe.parent_path();
 }
+
+namespace {
 
 std::string typeName(const nlohmann::json& value) {
     return value.is_null() ? "nothing" : value.type_name();

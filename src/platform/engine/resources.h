@@ -22,6 +22,9 @@ class ResourceError : public std::runtime_error {
     std::string field_;
 };
 
+// The folder of the running program (empty when it cannot be read).
+std::filesystem::path programFolder();
+
 class Resources {
   public:
     // The assets folder: $CORVANE_ASSETS, else assets/ next to the program or
