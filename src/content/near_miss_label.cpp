@@ -55,21 +55,17 @@ void growFrom(engine::Text& text, bool towardsRight, float pivotY) {
 
 }  // namespace
 
-vehicle::VehicleController* NearMissPlacement::playerCar() {
-    // The search walks every object; the player's car stays through a run.
-    if (!car_ || !car_->sceneObject().activeInHierarchy())
-        car_ = engine::runtime().findObjectOfType<vehicle::VehicleController>();
-    return car_.get();
-}
-
 void NearMissPlacement::lateUpdate() {
-    auto* car = playerCar();
+    auto* car = car_.get();
     engine::Camera* camera = engine::Camera::main();
     const auto* canvas = getComponentInParent<engine::Canvas>();
     const auto* anchor = getComponent<effects::VX_Viewport>();
     if (!car || !camera || !canvas || !anchor || !content)
         return;
     showBanner();
+    // Faded out: nothing shows, so nothing needs to keep clear of the car.
+    if (points && points->colour.a <= 0.0f)
+        return;
     const auto carRect = screenRectOf(car->sceneObject(), *camera);
     if (!carRect)
         return;

@@ -33,11 +33,9 @@ class NearMissPlacement : public engine::Behaviour<NearMissPlacement> {
 
   private:
     void showBanner();
-    vehicle::VehicleController* playerCar();
-
     std::string shownPoints_;
     int shownCombo_ = 0;
-    engine::Ref<vehicle::VehicleController> car_;  // found once, not every frame
+    engine::KeptFind<vehicle::VehicleController> car_;
 };
 
 // The car's rectangle on the screen (pixels, origin top left, y down) from its

@@ -24,6 +24,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/event.h"
 #include "platform/engine/headless_runner.h"
+#include "platform/engine/kept_find.h"
 #include "platform/engine/links.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"

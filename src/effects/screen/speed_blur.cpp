@@ -52,10 +52,10 @@ void SpeedBlur::onEnable() {
 }
 
 void SpeedBlur::update() {
-    const auto* car = engine::runtime().findObjectOfType<vehicle::VehicleController>();
     const bool switchedOn =
         saved_state::SavedGame::current().option(saved_state::ImageOption::Bloom) == 1;
-    strength_ = car && switchedOn ? strengthAt(car->speed) : 0.0f;
+    const auto* car = switchedOn ? car_.get() : nullptr;
+    strength_ = car ? strengthAt(car->speed) : 0.0f;
 }
 
 void SpeedBlur::processImage(image_effects::ImageGraphics& graphics,

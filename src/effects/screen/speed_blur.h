@@ -9,6 +9,10 @@
 #include "platform/engine.h"
 #include "platform/image_effects.h"
 
+namespace vehicle {
+class VehicleController;
+}
+
 namespace effects {
 
 class SpeedBlur : public engine::Behaviour<SpeedBlur, image_effects::PostEffectsBase> {
@@ -33,6 +37,7 @@ class SpeedBlur : public engine::Behaviour<SpeedBlur, image_effects::PostEffects
   private:
     std::shared_ptr<image_effects::Material> material_;
     float strength_ = 0.0f;
+    engine::KeptFind<vehicle::VehicleController> car_;
 };
 
 }  // namespace effects
