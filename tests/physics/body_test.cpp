@@ -144,11 +144,17 @@ TEST_F(BodyTest, TimeScaleZeroStopsEveryStep) {
 namespace physics_test {
 namespace {
 
-// Watches a body's z in every physics step and every frame update.
+// Watches a body's z in every physics step and every frame update, and casts
+// a ray in each update, as the game's components do: the ray must leave the
+// body where the steps put it, not where the frame shows it.
 class PoseProbe : public engine::Behaviour<PoseProbe> {
   public:
     void fixedUpdate() override { stepZ.push_back(transform().position().z); }
-    void update() override { frameZ.push_back(transform().position().z); }
+    void update() override {
+        frameZ.push_back(transform().position().z);
+        engine::RaycastHit hit;
+        engine::Physics::raycast(Vec3(0, -10, 0), Vec3(0, -1, 0), 1.0f, engine::kAllLayers, hit);
+    }
     std::vector<float> stepZ;
     std::vector<float> frameZ;
 };

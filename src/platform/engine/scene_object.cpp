@@ -42,7 +42,8 @@ void SceneObject::setLayer(int layer) {
     if (clamped == layer_)
         return;
     layer_ = clamped;
-    detail::noteLayerChange();
+    for (TransformWatcher* watcher : transform_->watching_.own)
+        watcher->layerChanged();
 }
 
 void SceneObject::attach(std::unique_ptr<Component> component) {

@@ -52,18 +52,41 @@ Vec3 eulerFromQuat(const Quat& rotation) {
                 wrapDegrees(glm::degrees(z)));
 }
 
-std::uint64_t sceneChangeStamp() {
-    return lastChangeStamp;
-}
-
-namespace detail {
-void noteLayerChange() {
-    ++lastChangeStamp;
-}
-}  // namespace detail
-
 void Transform::touched() {
     changeStamp_ = ++lastChangeStamp;
+    if (watching_.below > 0)
+        tellBelow([this](TransformWatcher& w) { w.placementChanged(*this); });
+}
+
+template <class Tell>
+void Transform::tellBelow(const Tell& tell) const {
+    for (TransformWatcher* watcher : watching_.own)
+        tell(*watcher);
+    if (watching_.below == static_cast<int>(watching_.own.size()))
+        return;
+    for (const auto& child : sceneObject().children()) {
+        if (child->transform().watching_.below > 0)
+            child->transform().tellBelow(tell);
+    }
+}
+
+void Transform::countBelow(int watchers) {
+    for (Transform* t = this; t; t = t->parent())
+        t->watching_.below += watchers;
+}
+
+void Transform::addWatcher(TransformWatcher& watcher) {
+    watching_.own.push_back(&watcher);
+    countBelow(1);
+}
+
+void Transform::removeWatcher(TransformWatcher& watcher) {
+    auto& own = watching_.own;
+    const auto it = std::find(own.begin(), own.end(), &watcher);
+    if (it == own.end())
+        return;
+    own.erase(it);
+    countBelow(-1);
 }
 
 void Transform::setLocalPosition(const Vec3& p) {
@@ -118,8 +141,11 @@ void Transform::setRotation(const Quat& world) {
 }
 
 void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
-    setPosition(p);
-    setRotation(q);
+    // One change, not two, for the watchers.
+    const Transform* parent = this->parent();
+    localPosition_ = parent ? parent->inverseTransformPoint(p) : p;
+    localRotation_ = glm::normalize(parent ? glm::inverse(parent->rotation()) * q : q);
+    touched();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -159,6 +185,9 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
     const Quat worldRotation = rotation();
     const Vec3 worldScale = lossyScale();
     const bool wasActive = self.isLiveAndActive();
+    const int watchers = watching_.below;
+    if (watchers > 0 && self.parent())
+        self.parent()->transform().countBelow(-watchers);
 
     std::unique_ptr<SceneObject> owned;
     if (SceneObject* oldParent = self.parent()) {
@@ -178,6 +207,8 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
     } else {
         self.scene()->adopt(std::move(owned));
     }
+    if (watchers > 0 && newParent)
+        newParent->countBelow(watchers);
 
     if (keepWorld) {
         setPosition(worldPosition);
@@ -187,6 +218,8 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
     } else {
         touched();
     }
+    if (watching_.below > 0)
+        tellBelow([](TransformWatcher& w) { w.parentChanged(); });
     if (Engine::exists())
         Engine::current().objectActiveChanged(self, wasActive);
 }

@@ -25,13 +25,24 @@ using Vec4 = glm::vec4;
 using Quat = glm::quat;
 using Mat4 = glm::mat4;
 
-// Grows whenever any transform's placement or any object's layer changes, so
-// that a system mirroring the scene (the physics world) can tell at a glance
-// that nothing moved since it last looked.
-std::uint64_t sceneChangeStamp();
-namespace detail {
-void noteLayerChange();  // called by SceneObject::setLayer
-}
+class Transform;
+
+// Something kept in step with a transform elsewhere (a collider in the
+// physics world), told of each change as it happens so that it never has to
+// look for one.
+class TransformWatcher {
+  public:
+    // `moved` is the transform whose local placement or scale changed: the
+    // watched one or one above it.
+    virtual void placementChanged(const Transform& moved) = 0;
+    // The watched transform or one above it has another parent.
+    virtual void parentChanged() = 0;
+    // The watched transform's object is on another layer.
+    virtual void layerChanged() = 0;
+
+  protected:
+    ~TransformWatcher() = default;
+};
 
 // Rotation from Euler angles in degrees (z, then x, then y).
 Quat quatFromEuler(const Vec3& degrees);
@@ -96,14 +107,35 @@ class Transform final : public Behaviour<Transform> {
     std::uint64_t changeStamp() const { return changeStamp_; }
     std::uint64_t worldChangeStamp() const;
 
+    // A watcher stays until removed; remove it before it goes.
+    void addWatcher(TransformWatcher& watcher);
+    void removeWatcher(TransformWatcher& watcher);
+
   private:
+    friend class SceneObject;
     void touched();
     static std::vector<std::unique_ptr<SceneObject>>& siblingsOf(SceneObject& object);
+    // Every watcher at or below this transform.
+    template <class Tell>
+    void tellBelow(const Tell& tell) const;
+    void countBelow(int watchers);  // here and in every ancestor
+
+    // The watchers of this transform and how many there are at or below it,
+    // so that a move reaches only the branches that have any. A copy starts
+    // unwatched.
+    struct Watching {
+        Watching() = default;
+        Watching(const Watching&) {}
+        Watching& operator=(const Watching&) { return *this; }
+        std::vector<TransformWatcher*> own;
+        int below = 0;
+    };
 
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
     std::uint64_t changeStamp_ = 0;
+    Watching watching_;
 };
 
 }  // namespace engine

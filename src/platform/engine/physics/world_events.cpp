@@ -45,7 +45,7 @@ ColliderBackend* WorldState::colliderAt(const btCollisionObject& object, int chi
 }
 
 void WorldState::step(float seconds) {
-    syncFromTransforms(true);
+    syncChanged(true);
     for (BodyBackend* body : bodies) {
         btRigidBody& b = *body->body;
         const float maxSpin = body->rigidbody.maxAngularVelocity_;

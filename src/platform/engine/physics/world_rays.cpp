@@ -102,7 +102,7 @@ bool WorldState::raycast(const Vec3& origin, const Vec3& direction, float maxDis
     const Ray ray = makeRay(origin, direction, maxDistance);
     if (!(ray.length > 0.0f))
         return false;
-    syncFromTransforms(false);
+    syncChanged(false);
     RayCallback callback(ray.origin, ray.end, ray.length, mask, ignored, false);
     world.rayTest(toBullet(ray.origin), toBullet(ray.end), callback);
     if (!callback.found)
@@ -116,7 +116,7 @@ std::vector<RaycastHit> WorldState::raycastAll(const Vec3& origin, const Vec3& d
     const Ray ray = makeRay(origin, direction, maxDistance);
     if (!(ray.length > 0.0f))
         return {};
-    syncFromTransforms(false);
+    syncChanged(false);
     RayCallback callback(ray.origin, ray.end, ray.length, mask, nullptr, true);
     world.rayTest(toBullet(ray.origin), toBullet(ray.end), callback);
     std::sort(callback.hits.begin(), callback.hits.end(),

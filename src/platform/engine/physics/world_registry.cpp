@@ -164,7 +164,6 @@ BodyBackend* WorldState::ownerOf(const Collider& collider) const {
 // ---------------------------------------------------------------- colliders
 
 void WorldState::addCollider(Collider& collider) {
-    ++registryVersion;
     if (collider.backend_)
         return;
     collider.backend_ = std::make_unique<ColliderBackend>(collider, *this);
@@ -177,7 +176,6 @@ void WorldState::addCollider(Collider& collider) {
 }
 
 void WorldState::removeCollider(Collider& collider) {
-    ++registryVersion;
     if (!collider.backend_)
         return;
     ColliderBackend& backend = *collider.backend_;
@@ -185,12 +183,13 @@ void WorldState::removeCollider(Collider& collider) {
         leftWhileDelivering_.push_back(backend.serial);
     unhome(backend);
     forgetPairs(collider);
+    if (backend.queued)
+        eraseValue(changedColliders, &backend);
     swapRemove(colliders, backend);
     collider.backend_.reset();
 }
 
 void WorldState::colliderChanged(Collider& collider) {
-    ++registryVersion;
     if (!collider.backend_)
         return;
     ColliderBackend& backend = *collider.backend_;
@@ -297,7 +296,6 @@ void WorldState::removeOwnObject(ColliderBackend& backend) {
 }
 
 void WorldState::rehomeBelow(SceneObject& object) {
-    ++registryVersion;
     for (Collider* collider : object.getComponentsInChildren<Collider>()) {
         ColliderBackend* backend = collider->backend_.get();
         if (!backend || ownerOf(*collider) == backend->body)
@@ -310,7 +308,6 @@ void WorldState::rehomeBelow(SceneObject& object) {
 // ---------------------------------------------------------------- bodies
 
 void WorldState::addBody(Rigidbody& rigidbody) {
-    ++registryVersion;
     if (rigidbody.backend_)
         return;
     rigidbody.backend_ = std::make_unique<BodyBackend>(rigidbody, *this);
@@ -322,7 +319,6 @@ void WorldState::addBody(Rigidbody& rigidbody) {
 }
 
 void WorldState::removeBody(Rigidbody& rigidbody) {
-    ++registryVersion;
     if (!rigidbody.backend_)
         return;
     BodyBackend& body = *rigidbody.backend_;
@@ -340,6 +336,8 @@ void WorldState::removeBody(Rigidbody& rigidbody) {
         orphan->role = Role::None;
         orphan->body = nullptr;
     }
+    if (body.queued)
+        eraseValue(changedBodies, &body);
     swapRemove(bodies, body);
     rigidbody.backend_.reset();
     for (ColliderBackend* orphan : orphans)
@@ -358,7 +356,6 @@ void WorldState::removeFromWorld(BodyBackend& body) {
 }
 
 void WorldState::rebuildBody(BodyBackend& body) {
-    ++registryVersion;
     if (body.inWorld)
         removeFromWorld(body);
     Rigidbody& rigidbody = body.rigidbody;
@@ -451,7 +448,7 @@ void WorldState::rebuildBody(BodyBackend& body) {
         ObjectTag{nullptr, &body, rigidbody.sceneObject().layer(), rayLayers, false, !kinematic};
     body.body->setUserPointer(&body.tag);
     addToWorld(body);
-    body.syncedStamp = transform.worldChangeStamp();
+    body.changes &= ~(kMoved | kPartsMoved | kTriggersMoved);
     for (ColliderBackend* trigger : body.triggers)
         attachTrigger(body, *trigger);
 }

@@ -1,7 +1,10 @@
-// Keeping Bullet and our transforms in step: what the game moved is read
-// before each step and each ray test; what the simulation moved is written
-// back after the step.
+// Keeping Bullet and our transforms in step: colliders and bodies watch their
+// transforms and queue what the game changed (moves, parents, layers), which
+// is read before each step and each ray test; what the simulation moved is
+// written back after the step. Activation needs no queue: colliders and
+// bodies join and leave the world as they are enabled and disabled.
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "platform/engine/physics/collider.h"
@@ -30,39 +33,154 @@ btTransform bodyFrame(const BodyBackend& body) {
 
 }  // namespace
 
-void WorldState::syncFromTransforms(bool withTriggers) {
-    // Three ray tests a step, and usually nothing moved between them.
-    SyncedState& last = lastSync[withTriggers ? 1 : 0];
-    if (last.valid && last.scene == sceneChangeStamp() && last.registry == registryVersion)
-        return;
-    for (BodyBackend* body : bodies) {
-        syncLayer(*body);
-        const Transform& t = body->rigidbody.transform();
-        if (t.worldChangeStamp() != body->syncedStamp) {
-            if (t.lossyScale() != body->scale) {
-                rebuildBody(*body);
-                continue;
+// ---------------------------------------------------------------- changes
+
+ColliderBackend::ColliderBackend(Collider& collider, WorldState& world)
+    : collider(collider), world(world) {
+    collider.transform().addWatcher(*this);
+}
+
+ColliderBackend::~ColliderBackend() {
+    collider.transform().removeWatcher(*this);
+}
+
+void ColliderBackend::placementChanged(const Transform& moved) {
+    switch (role) {
+        case Role::Static:
+            world.queue(*this, kMoved);
+            break;
+        case Role::Trigger:
+        case Role::BodyPart:
+            if (!body) {
+                world.queue(*this, kMoved);
+            } else if (&moved != &body->rigidbody.transform()) {
+                // Moving with the body as a whole is the body's change.
+                world.queue(*body, role == Role::Trigger ? kTriggersMoved : kPartsMoved);
             }
-            teleport(*body);
-        }
-        syncAttached(*body, withTriggers);
+            break;
+        case Role::None:
+            break;
     }
-    for (ColliderBackend* collider : colliders) {
-        if (!withTriggers && collider->role == Role::Trigger)
-            continue;
-        syncLayer(*collider);
-        if (collider->body || !collider->object)
-            continue;
-        const Transform& t = collider->collider.transform();
-        if (t.worldChangeStamp() == collider->syncedStamp)
-            continue;
-        if (t.lossyScale() != collider->builtScale) {
-            colliderChanged(collider->collider);
-        } else {
-            placeStatic(*collider);
-        }
+}
+
+void ColliderBackend::parentChanged() {
+    world.rehomeIfOwnerChanged(*this);
+}
+
+void ColliderBackend::layerChanged() {
+    world.queue(*this, kLayerChanged);
+}
+
+BodyBackend::BodyBackend(Rigidbody& rigidbody, WorldState& world)
+    : rigidbody(rigidbody), world(world) {
+    rigidbody.transform().addWatcher(*this);
+}
+
+BodyBackend::~BodyBackend() {
+    rigidbody.transform().removeWatcher(*this);
+}
+
+void BodyBackend::placementChanged(const Transform&) {
+    if (world.placing != this)
+        world.queue(*this, kMoved);
+}
+
+void BodyBackend::layerChanged() {
+    world.queue(*this, kLayerChanged);
+}
+
+void WorldState::queue(BodyBackend& body, unsigned changes) {
+    body.changes |= changes;
+    if (!body.queued) {
+        body.queued = true;
+        changedBodies.push_back(&body);
     }
-    last = {sceneChangeStamp(), registryVersion, true};
+}
+
+void WorldState::queue(ColliderBackend& collider, unsigned changes) {
+    collider.changes |= changes;
+    if (!collider.queued) {
+        collider.queued = true;
+        changedColliders.push_back(&collider);
+    }
+}
+
+namespace {
+
+// In the order a walk over every one of them would meet them: Bullet's
+// pair order follows the order of updates, and with it the simulation.
+template <class Backend>
+void sortByIndex(std::vector<Backend*>& list) {
+    std::sort(list.begin(), list.end(),
+              [](const Backend* x, const Backend* y) { return x->index < y->index; });
+}
+
+// Keeps the entries `keep` is true for (their changes are left for later).
+template <class Backend, class Keep>
+void keepOnly(std::vector<Backend*>& list, const Keep& keep) {
+    std::erase_if(list, [&](Backend* backend) {
+        backend->queued = keep(*backend);
+        return !backend->queued;
+    });
+}
+
+}  // namespace
+
+void WorldState::syncChanged(bool withTriggers) {
+    if (!changedBodies.empty()) {
+        sortByIndex(changedBodies);
+        keepOnly(changedBodies, [&](BodyBackend& body) {
+            unsigned changes = body.changes;
+            body.changes = 0;
+            if (changes & kLayerChanged)
+                syncLayer(body);
+            if (changes & kMoved) {
+                if (body.rigidbody.transform().lossyScale() != body.scale) {
+                    rebuildBody(body);
+                    return false;
+                }
+                teleport(body);
+            }
+            if (!withTriggers && (changes & kTriggersMoved)) {
+                body.changes = kTriggersMoved;  // for the step
+                changes &= ~kTriggersMoved;
+            }
+            if (changes & (kPartsMoved | kTriggersMoved))
+                syncAttached(body, withTriggers);
+            return body.changes != 0;
+        });
+    }
+    if (!changedColliders.empty()) {
+        sortByIndex(changedColliders);
+        keepOnly(changedColliders, [&](ColliderBackend& collider) {
+            if (!withTriggers && collider.role == Role::Trigger)
+                return true;  // for the step
+            const unsigned changes = collider.changes;
+            collider.changes = 0;
+            if (changes & kLayerChanged)
+                syncLayer(collider);
+            if (!(changes & kMoved) || collider.body || !collider.object)
+                return false;
+            if (collider.collider.transform().lossyScale() != collider.builtScale) {
+                colliderChanged(collider.collider);
+            } else {
+                placeStatic(collider);
+            }
+            return false;
+        });
+    }
+}
+
+void WorldState::rehomeIfOwnerChanged(ColliderBackend& backend) {
+    if (backend.role == Role::None && !backend.shape)
+        return;
+    BodyBackend* owner = ownerOf(backend.collider);
+    // A mesh below a body takes no part while it stays below one.
+    const bool same = backend.role == Role::None ? owner != nullptr : owner == backend.body;
+    if (same)
+        return;
+    unhome(backend);
+    home(backend);
 }
 
 void WorldState::syncLayer(BodyBackend& body) {
@@ -138,8 +256,9 @@ void WorldState::teleport(BodyBackend& body) {
     body.body->setCenterOfMassTransform(frame);
     body.body->setInterpolationWorldTransform(frame);
     world.updateSingleAabb(body.body.get());
-    body.syncedStamp = body.rigidbody.transform().worldChangeStamp();
+    body.changes &= ~kMoved;
     body.stepped = false;  // a placed body does not glide from where it was
+    body.blended = false;
     placeTriggers(body);
 }
 
@@ -164,7 +283,7 @@ void WorldState::placeStatic(ColliderBackend& backend) {
     // A ray finds a moved static object only once its bounds are refreshed.
     world.updateSingleAabb(backend.object.get());
     noteStaticChange();
-    backend.syncedStamp = backend.collider.transform().worldChangeStamp();
+    backend.changes &= ~kMoved;
 }
 
 void WorldState::writeBack() {
@@ -178,9 +297,10 @@ void WorldState::writeBack() {
         if (body->centerOfMass != Vec3(0.0f)) {
             position -= rotation * (body->scale * body->centerOfMass);
         }
-        Transform& t = body->rigidbody.transform();
-        t.setPositionAndRotation(position, rotation);
-        body->syncedStamp = t.worldChangeStamp();
+        placing = body;
+        body->rigidbody.transform().setPositionAndRotation(position, rotation);
+        placing = nullptr;
+        body->blended = false;
         body->previousPosition = body->stepped ? body->stepPosition : position;
         body->previousRotation = body->stepped ? body->stepRotation : rotation;
         body->stepPosition = position;
@@ -192,13 +312,13 @@ void WorldState::writeBack() {
 
 void WorldState::showStepPoses() {
     for (BodyBackend* body : bodies) {
-        Transform& t = body->rigidbody.transform();
         // Only a pose we blended goes back; a move by the game stays.
-        if (body->blendedStamp == 0 || t.worldChangeStamp() != body->blendedStamp)
+        if (!body->blended || (body->changes & kMoved))
             continue;
-        t.setPositionAndRotation(body->stepPosition, body->stepRotation);
-        body->syncedStamp = t.worldChangeStamp();
-        body->blendedStamp = 0;
+        placing = body;
+        body->rigidbody.transform().setPositionAndRotation(body->stepPosition, body->stepRotation);
+        placing = nullptr;
+        body->blended = false;
     }
 }
 
@@ -207,13 +327,14 @@ void WorldState::showBlendedPoses(float blend) {
         const Rigidbody& rigidbody = body->rigidbody;
         if (!body->stepped || !rigidbody.interpolate() || rigidbody.isKinematic())
             continue;
-        Transform& t = body->rigidbody.transform();
-        const std::uint64_t stamp = t.worldChangeStamp();
-        if (stamp != body->syncedStamp && stamp != body->blendedStamp)
-            continue;
-        t.setPositionAndRotation(glm::mix(body->previousPosition, body->stepPosition, blend),
-                                 glm::slerp(body->previousRotation, body->stepRotation, blend));
-        body->blendedStamp = t.worldChangeStamp();
+        if (body->changes & kMoved)
+            continue;  // the game's move stands
+        placing = body;
+        body->rigidbody.transform().setPositionAndRotation(
+            glm::mix(body->previousPosition, body->stepPosition, blend),
+            glm::slerp(body->previousRotation, body->stepRotation, blend));
+        placing = nullptr;
+        body->blended = true;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/engine/physics/layers.h"
 #include "platform/engine/physics/physics_world.h"
 #include "platform/engine/physics/triangle_mesh.h"
+#include "platform/engine/transform.h"
 
 namespace engine {
 class Collider;
@@ -47,6 +48,14 @@ struct MeshShape {
     std::unique_ptr<btBvhTriangleMeshShape> shape;
 };
 
+// What changed of a collider or body since the world last read it.
+enum Change : unsigned {
+    kMoved = 1u << 0,          // its transform or one above it
+    kLayerChanged = 1u << 1,   // its object's layer
+    kPartsMoved = 1u << 2,     // a body's: the placement of a part on it
+    kTriggersMoved = 1u << 3,  // a body's: the placement of a trigger on it
+};
+
 // How a taking-part collider is in the world.
 enum class Role {
     None,      // no shape, or a mesh below a body
@@ -55,8 +64,17 @@ enum class Role {
     BodyPart,  // a child of its body's shape
 };
 
-struct ColliderBackend {
-    ColliderBackend(Collider& collider, WorldState& world) : collider(collider), world(world) {}
+// Both watch their transforms while they take part, and queue themselves
+// (or the body they are part of) with the world when something changes.
+struct ColliderBackend final : TransformWatcher {
+    ColliderBackend(Collider& collider, WorldState& world);
+    ~ColliderBackend();
+    ColliderBackend(const ColliderBackend&) = delete;
+    ColliderBackend& operator=(const ColliderBackend&) = delete;
+    void placementChanged(const Transform& moved) override;
+    void parentChanged() override;
+    void layerChanged() override;
+
     Collider& collider;
     WorldState& world;
     std::size_t index = 0;     // in WorldState::colliders
@@ -76,15 +94,24 @@ struct ColliderBackend {
     std::unique_ptr<btCollisionObject> object;  // for Static and Trigger
     ObjectTag tag;
     btTransform relative = btTransform::getIdentity();  // to the body's frame
-    // Static: the world stamp it was placed at. With a body: the stamp of the
-    // transforms between the collider and its body, or 0 on the body's object.
+    // With a body: the stamp of the transforms between the collider and its
+    // body, or 0 on the body's object.
     std::uint64_t syncedStamp = 0;
     bool onBodyObject = false;
     int layer = 0;
+    unsigned changes = 0;  // Change bits not yet read
+    bool queued = false;   // in WorldState::changedColliders
 };
 
-struct BodyBackend {
-    BodyBackend(Rigidbody& rigidbody, WorldState& world) : rigidbody(rigidbody), world(world) {}
+struct BodyBackend final : TransformWatcher {
+    BodyBackend(Rigidbody& rigidbody, WorldState& world);
+    ~BodyBackend();
+    BodyBackend(const BodyBackend&) = delete;
+    BodyBackend& operator=(const BodyBackend&) = delete;
+    void placementChanged(const Transform& moved) override;
+    void parentChanged() override {}  // its colliders stay its own
+    void layerChanged() override;
+
     Rigidbody& rigidbody;
     WorldState& world;
     std::size_t index = 0;  // in WorldState::bodies
@@ -96,18 +123,19 @@ struct BodyBackend {
     std::vector<ColliderBackend*> triggers;  // own objects moving with the body
     ObjectTag tag;
     Vec3 centerOfMass{0.0f};  // resolved, in the object's frame
-    // The poses of the last two steps, and the stamp of the blended pose we
-    // showed (a different stamp means the game moved the object since).
+    // The poses of the last two steps, and whether the transform shows one
+    // blended between them (and not moved by the game since).
     Vec3 previousPosition{0.0f};
     Vec3 stepPosition{0.0f};
     Quat previousRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Quat stepRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool stepped = false;
-    std::uint64_t blendedStamp = 0;
+    bool blended = false;
     Vec3 scale{1.0f};
     Vec3 velocityBeforeStep{0.0f};
-    std::uint64_t syncedStamp = 0;
     bool inWorld = false;
+    unsigned changes = 0;  // Change bits not yet read
+    bool queued = false;   // in WorldState::changedBodies
 };
 
 // A pair of colliders that meet, the one that joined first as `a`.
@@ -146,9 +174,13 @@ class WorldState {
     void applySettings(BodyBackend& body);
 
     // ---- transforms (world_sync.cpp)
-    // Reads the transforms and layers the game changed since the last sync;
-    // ray tests, which never see triggers, leave those for the step.
-    void syncFromTransforms(bool withTriggers);
+    // Reads the transforms and layers that changed since the last sync; ray
+    // tests, which never see triggers, leave those for the step.
+    void syncChanged(bool withTriggers);
+    void queue(BodyBackend& body, unsigned changes);
+    void queue(ColliderBackend& collider, unsigned changes);
+    // Colliders whose nearest body may be another after a change of parent.
+    void rehomeIfOwnerChanged(ColliderBackend& backend);
     void writeBack();
     // Interpolating bodies: put back the last step's pose for the next step,
     // or show a pose blended between the last two steps.
@@ -196,15 +228,11 @@ class WorldState {
     std::array<LayerMask, kLayerCount> collidesWith;
     std::vector<ColliderBackend*> colliders;
     std::vector<BodyBackend*> bodies;
-    // Grows with every body or collider that joins, leaves or is rebuilt;
-    // with the scene's change stamp it tells a sync that nothing changed.
-    std::uint64_t registryVersion = 0;
-    struct SyncedState {
-        std::uint64_t scene = 0;
-        std::uint64_t registry = 0;
-        bool valid = false;
-    };
-    SyncedState lastSync[2];  // [withTriggers]
+    // Those with changes not yet read.
+    std::vector<BodyBackend*> changedBodies;
+    std::vector<ColliderBackend*> changedColliders;
+    // The body whose transform the world itself is setting: no change to read.
+    const BodyBackend* placing = nullptr;
 
     // Refilters every object on one of the layers (after a matrix change).
     void refilterLayers(LayerMask layers);
