@@ -160,35 +160,21 @@ Glasshouse glasshouseOf(const BodyStyle& s, const Frame& f) {
     add(f.cabinFront, 0.0f, Pane::Windscreen);
     add(f.roofFront, s.cabinHeight, Pane::Windscreen);
     const float pillar = s.cabinZ + 0.1f;
-    if (s.doors == 4 && pillar - 0.05f > f.roofRear && pillar + 0.05f < f.roofFront) {
-        add(pillar + 0.05f, s.cabinHeight, Pane::Roof);
-        add(pillar - 0.05f, s.cabinHeight, Pane::Pillar);
+    if (s.panelled && f.roofFront - 0.9f > f.roofRear) {
+        // Side windows for the front seats, panels behind them.
+        add(f.roofFront - 0.9f, s.cabinHeight, Pane::Roof);
+        add(f.roofRear, s.cabinHeight, Pane::Pillar);
+    } else {
+        if (s.doors == 4 && pillar - 0.05f > f.roofRear && pillar + 0.05f < f.roofFront) {
+            add(pillar + 0.05f, s.cabinHeight, Pane::Roof);
+            add(pillar - 0.05f, s.cabinHeight, Pane::Pillar);
+        }
+        add(f.roofRear, s.cabinHeight, Pane::Roof);
     }
-    add(f.roofRear, s.cabinHeight, Pane::Roof);
     if (s.rearBulge > 0.0f)
         add((f.roofRear + f.cabinRear) * 0.5f, s.cabinHeight * (0.5f + s.rearBulge), Pane::Rear);
     add(f.cabinRear, 0.0f, Pane::Rear);
     return g;
-}
-
-// A wheel arch's dark well on both flanks: a half disc over the wheel's
-// middle, straight down to below the body.
-std::shared_ptr<engine::Mesh> archMesh(float radius, float centreY, float bottomY, float width) {
-    constexpr int kSegments = 8;
-    std::vector<glm::vec2> ring = {{radius, bottomY}};  // (z, y) round the top
-    for (int i = 0; i <= kSegments; ++i) {
-        const float a = glm::pi<float>() * static_cast<float>(i) / kSegments;
-        ring.emplace_back(radius * std::cos(a), centreY + radius * std::sin(a));
-    }
-    ring.emplace_back(-radius, bottomY);
-    FlatFaces faces;
-    for (float side : {-1.0f, 1.0f}) {
-        std::vector<glm::vec3> corners;
-        for (const auto& p : ring)
-            corners.emplace_back(side * width * 0.5f, p.y, p.x);
-        faces.polygon(corners, glm::vec3(side, 0.0f, 0.0f));
-    }
-    return faces.mesh("Wheel Arch");
 }
 
 void addLamps(engine::MeshBuilder& b, const BodyStyle& s, const Frame& f, const LookMaterials& m) {
@@ -355,6 +341,25 @@ void addOpenBed(engine::MeshBuilder& b, const BodyStyle& s, const Frame& f,
 
 }  // namespace
 
+std::shared_ptr<engine::Mesh> wheelArchMesh(float radius, float centreY, float bottomY,
+                                            float width) {
+    constexpr int kSegments = 8;
+    std::vector<glm::vec2> ring = {{radius, bottomY}};  // (z, y) round the top
+    for (int i = 0; i <= kSegments; ++i) {
+        const float a = glm::pi<float>() * static_cast<float>(i) / kSegments;
+        ring.emplace_back(radius * std::cos(a), centreY + radius * std::sin(a));
+    }
+    ring.emplace_back(-radius, bottomY);
+    FlatFaces faces;
+    for (float side : {-1.0f, 1.0f}) {
+        std::vector<glm::vec3> corners;
+        for (const auto& p : ring)
+            corners.emplace_back(side * width * 0.5f, p.y, p.x);
+        faces.polygon(corners, glm::vec3(side, 0.0f, 0.0f));
+    }
+    return faces.mesh("Wheel Arch");
+}
+
 LampPlaces lampPlaces(const BodyStyle& s) {
     const Frame f = frameOf(s);
     const Section nose = lowerSection(s, f, f.halfLength);
@@ -397,7 +402,8 @@ void addCarBody(engine::MeshBuilder& b, const BodyStyle& s, const LookMaterials&
         const float radius = std::clamp(flank.shoulder - s.wheelRadius - 0.01f,
                                         s.wheelRadius + 0.01f, s.wheelRadius + 0.05f);
         put(b,
-            *archMesh(radius, s.wheelRadius, s.clearance - 0.01f, flank.halfWidth * 2.0f + 0.008f),
+            *wheelArchMesh(radius, s.wheelRadius, s.clearance - 0.01f,
+                           flank.halfWidth * 2.0f + 0.008f),
             at({0.0f, 0.0f, axle}), m.trim);
     }
     addLamps(b, s, f, m);

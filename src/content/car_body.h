@@ -55,7 +55,8 @@ struct BodyStyle {
     bool stripes = false;  // twin stripes over bonnet, roof and deck
     bool scoop = false;
     bool sideIntakes = false;
-    bool openBed = false;  // a pickup's load bed behind the cabin
+    bool openBed = false;   // a pickup's load bed behind the cabin
+    bool panelled = false;  // a van's blind sides behind the front doors
     // Rounder ends, bevelled parts, door lines, exhausts: for the cars seen
     // up close; traffic goes without.
     bool fineDetail = true;
@@ -78,5 +79,10 @@ struct LampPlaces {
 LampPlaces lampPlaces(const BodyStyle& style);
 
 void addCarBody(engine::MeshBuilder& builder, const BodyStyle& style, const LookMaterials& m);
+
+// A wheel arch's dark well on both flanks, `width` apart: a half disc of
+// `radius` round a wheel's middle at `centreY`, straight down to `bottomY`.
+std::shared_ptr<engine::Mesh> wheelArchMesh(float radius, float centreY, float bottomY,
+                                            float width);
 
 }  // namespace content

@@ -110,6 +110,7 @@ BodyStyle styleOf(Kind kind, std::size_t variant) {
             s.wheelRadius = 0.36f;
             s.wheelBase = 3.1f;
             s.grille = 0.5f;
+            s.panelled = true;
             return s;
         case Kind::Pickup:
             s.body = {1.95f, 0.8f, 5.3f};
@@ -135,47 +136,16 @@ BodyStyle styleOf(Kind kind, std::size_t variant) {
     return s;
 }
 
-// A box truck: cab in front, a tall cargo box behind (its three axles in
-// wheelsOf).
-void addTruck(engine::MeshBuilder& builder, const LookMaterials& m) {
-    const float clearance = 0.5f;
-    put(builder, *engine::makeBevelledBox({2.35f, 1.6f, 2.1f}, 0.12f),
-        placedAt({0.0f, clearance + 0.8f, 2.85f}), m.paint);
-    put(builder, *engine::makeBox({2.2f, 0.75f, 0.06f}), placedAt({0.0f, clearance + 1.15f, 3.91f}),
-        m.glass);
-    for (float x : {-1.18f, 1.18f})
-        put(builder, *engine::makeBox({0.05f, 0.6f, 1.0f}), placedAt({x, clearance + 1.15f, 3.1f}),
-            m.glass);
-    put(builder, *engine::makeBevelledBox({2.45f, 2.5f, 6.4f}, 0.05f),
-        placedAt({0.0f, clearance + 1.45f, -1.05f}), m.accent);
-    put(builder, *engine::makeBox({2.0f, 0.3f, 9.6f}), placedAt({0.0f, clearance - 0.05f, -0.1f}),
-        m.trim);
-    put(builder, *engine::makeBox({2.4f, 0.22f, 0.2f}), placedAt({0.0f, clearance + 0.1f, 3.95f}),
-        m.trim);
-    for (float x : {-0.85f, 0.85f}) {
-        put(builder, *engine::makeBox({0.32f, 0.14f, 0.05f}),
-            placedAt({x, clearance + 0.45f, 3.93f}), m.headLens);
-        put(builder, *engine::makeBox({0.26f, 0.2f, 0.05f}),
-            placedAt({x, clearance + 0.35f, -4.27f}), m.tailLens);
-    }
-}
-
-// A coach: one long body with a band of windows (two axles in wheelsOf).
-void addBus(engine::MeshBuilder& builder, const LookMaterials& m) {
-    const float clearance = 0.35f;
-    put(builder, *engine::makeBevelledBox({2.5f, 2.75f, 11.8f}, 0.15f),
-        placedAt({0.0f, clearance + 1.375f, 0.0f}), m.paint);
-    put(builder, *engine::makeBox({2.54f, 0.85f, 10.6f}),
-        placedAt({0.0f, clearance + 1.85f, -0.4f}), m.glass);
-    put(builder, *engine::makeBox({2.3f, 1.3f, 0.06f}), placedAt({0.0f, clearance + 1.75f, 5.91f}),
-        m.glass);
-    put(builder, *engine::makeBox({2.54f, 0.12f, 11.82f}), placedAt({0.0f, clearance + 0.9f, 0.0f}),
-        m.accent);
-    for (float x : {-0.95f, 0.95f}) {
-        put(builder, *engine::makeBox({0.34f, 0.16f, 0.05f}),
-            placedAt({x, clearance + 0.45f, 5.92f}), m.headLens);
-        put(builder, *engine::makeBox({0.24f, 0.34f, 0.05f}),
-            placedAt({x, clearance + 0.6f, -5.92f}), m.tailLens);
+float bodyHalfWidth(Kind kind, std::size_t variant) {
+    switch (kind) {
+        case Kind::Truck:
+            return 1.225f;
+        case Kind::Bus:
+            return 1.27f;
+        default: {
+            const BodyStyle s = styleOf(kind, variant);
+            return s.body.x * 0.5f + s.flare;
+        }
     }
 }
 
@@ -189,7 +159,7 @@ Wheels wheelsOf(Kind kind, std::size_t variant) {
         case Kind::Truck:
             return {0.5f, 0.32f, 1.0f, {2.9f, -2.2f, -3.3f}};
         case Kind::Bus:
-            return {0.5f, 0.3f, 1.05f, {3.9f, -3.4f}};
+            return {0.5f, 0.3f, 1.11f, {3.9f, -3.4f}};
         default: {
             const BodyStyle s = styleOf(kind, variant);
             return {s.wheelRadius,
@@ -197,6 +167,80 @@ Wheels wheelsOf(Kind kind, std::size_t variant) {
                     s.track() * 0.5f,
                     {s.wheelBase * 0.5f, -s.wheelBase * 0.5f}};
         }
+    }
+}
+
+// Mirrors on arms beside a tall cab's windscreen.
+void addCabMirrors(engine::MeshBuilder& builder, float halfWidth, float y, float z,
+                   const LookMaterials& m) {
+    const auto arm = engine::makeBox({0.22f, 0.04f, 0.04f});
+    const auto mirror = engine::makeBox({0.06f, 0.32f, 0.14f});
+    for (float side : {-1.0f, 1.0f}) {
+        put(builder, *arm, placedAt({side * (halfWidth + 0.1f), y + 0.1f, z}), m.trim);
+        put(builder, *mirror, placedAt({side * (halfWidth + 0.2f), y, z}), m.trim);
+    }
+}
+
+// A box truck: cab in front, a tall cargo box behind (its three axles in
+// wheelsOf), a ladder frame under both.
+void addTruck(engine::MeshBuilder& builder, const LookMaterials& m) {
+    const float clearance = 0.5f;
+    put(builder, *engine::makeBevelledBox({2.35f, 1.6f, 2.1f}, 0.12f),
+        placedAt({0.0f, clearance + 0.8f, 2.85f}), m.paint);
+    put(builder, *engine::makeBox({2.2f, 0.75f, 0.06f}), placedAt({0.0f, clearance + 1.15f, 3.91f}),
+        m.glass);
+    for (float x : {-1.18f, 1.18f})
+        put(builder, *engine::makeBox({0.05f, 0.6f, 1.0f}), placedAt({x, clearance + 1.15f, 3.1f}),
+            m.glass);
+    put(builder, *engine::makeBox({1.5f, 0.34f, 0.04f}), placedAt({0.0f, clearance + 0.5f, 3.91f}),
+        m.trim);
+    addCabMirrors(builder, 1.18f, clearance + 1.05f, 3.75f, m);
+    put(builder, *engine::makeBevelledBox({2.45f, 2.5f, 6.4f}, 0.05f),
+        placedAt({0.0f, clearance + 1.45f, -1.05f}), m.accent);
+    put(builder, *engine::makeBox({2.0f, 0.3f, 8.1f}), placedAt({0.0f, clearance - 0.05f, -0.25f}),
+        m.trim);
+    put(builder, *engine::makeBox({2.4f, 0.22f, 0.2f}), placedAt({0.0f, clearance + 0.1f, 3.85f}),
+        m.trim);
+    for (float x : {-0.85f, 0.85f}) {
+        put(builder, *engine::makeBox({0.32f, 0.14f, 0.05f}),
+            placedAt({x, clearance + 0.45f, 3.93f}), m.headLens);
+        put(builder, *engine::makeBox({0.26f, 0.2f, 0.05f}),
+            placedAt({x, clearance + 0.35f, -4.27f}), m.tailLens);
+    }
+}
+
+// A coach: one long body with a band of windows split by pillars, its
+// wheels in arches (two axles in wheelsOf).
+void addBus(engine::MeshBuilder& builder, const LookMaterials& m) {
+    const float clearance = 0.35f;
+    const float length = 11.8f;
+    put(builder, *engine::makeBevelledBox({2.5f, 2.75f, length}, 0.15f),
+        placedAt({0.0f, clearance + 1.375f, 0.0f}), m.paint);
+    put(builder, *engine::makeBox({2.54f, 0.85f, 10.6f}),
+        placedAt({0.0f, clearance + 1.85f, -0.4f}), m.glass);
+    const auto pillar = engine::makeBox({2.56f, 0.85f, 0.14f});
+    for (int i = 0; i < 7; ++i)
+        put(builder, *pillar, placedAt({0.0f, clearance + 1.85f, 3.9f - 1.45f * i}), m.paint);
+    put(builder, *engine::makeBox({2.3f, 1.3f, 0.06f}), placedAt({0.0f, clearance + 1.75f, 5.91f}),
+        m.glass);
+    put(builder, *engine::makeBox({2.54f, 0.12f, 11.82f}), placedAt({0.0f, clearance + 0.9f, 0.0f}),
+        m.accent);
+    put(builder, *engine::makeBox({1.2f, 0.25f, 0.04f}), placedAt({0.0f, clearance + 0.55f, 5.91f}),
+        m.trim);
+    for (float end : {1.0f, -1.0f}) {
+        put(builder, *engine::makeBox({2.54f, 0.22f, 0.16f}),
+            placedAt({0.0f, clearance + 0.12f, end * (length * 0.5f - 0.02f)}), m.trim);
+    }
+    addCabMirrors(builder, 1.25f, clearance + 2.0f, 5.7f, m);
+    for (float axle : wheelsOf(Kind::Bus, 0).axleZ) {
+        put(builder, *wheelArchMesh(0.56f, 0.5f, clearance - 0.01f, 2.508f),
+            placedAt({0.0f, 0.0f, axle}), m.trim);
+    }
+    for (float x : {-0.95f, 0.95f}) {
+        put(builder, *engine::makeBox({0.34f, 0.16f, 0.05f}),
+            placedAt({x, clearance + 0.45f, 5.92f}), m.headLens);
+        put(builder, *engine::makeBox({0.24f, 0.34f, 0.05f}),
+            placedAt({x, clearance + 0.6f, -5.92f}), m.tailLens);
     }
 }
 
@@ -269,10 +313,12 @@ engine::SceneObject& buildTraffic(const std::string& name, const TrafficKind& ki
     const auto parts = builder.build(name);
     attachParts(car, parts);
 
-    // The body floats a hand's width above the road, as tall as the model.
+    // The body floats a hand's width above the road, as tall as the model
+    // and as wide as its body (the mirrors stand out of it).
     engine::Bounds bounds = parts.front().mesh->bounds();
     for (const auto& part : parts)
         bounds.encapsulate(part.mesh->bounds());
+    bounds.extents.x = std::min(bounds.extents.x, bodyHalfWidth(kind.kind, variant) + 0.02f);
     constexpr float kLift = 0.12f;
     auto& box = car.addComponent<engine::BoxCollider>();
     const glm::vec3 size = bounds.size();
