@@ -159,19 +159,19 @@ CarLook lookFor(std::size_t index) {
     looks[4].mass = 1220.0f;
     // A supercar: very low and wide, the cabin pushed forward in a wedge,
     // intakes in its flanks and a tall wing.
-    looks[5].style = {.body = {2.02f, 0.66f, 4.55f},
+    looks[5].style = {.body = {2.02f, 0.62f, 4.55f},
                       .clearance = 0.13f,
-                      .noseDrop = 0.3f,
+                      .noseDrop = 0.28f,
                       .tailDrop = 0.04f,
                       .endTaper = 0.86f,
                       .flare = 0.05f,
                       .cabinLength = 2.3f,
-                      .cabinHeight = 0.33f,
+                      .cabinHeight = 0.38f,
                       .cabinZ = 0.05f,
                       .frontRake = 0.95f,
                       .rearRake = 0.9f,
                       .cabinInset = 0.34f,
-                      .wheelRadius = 0.33f,
+                      .wheelRadius = 0.32f,
                       .wheelWidth = 0.3f,
                       .wheelBase = 2.7f,
                       .wing = Wing::Tall,
@@ -205,7 +205,8 @@ CarLook courierLook() {
                   .cabinInset = 0.1f,
                   .wheelRadius = 0.36f,
                   .wheelBase = 3.0f,
-                  .stripes = true};
+                  .stripes = true,
+                  .panelled = true};
     look.paint = {0.92f, 0.92f, 0.9f, 1.0f};
     look.accent = {0.85f, 0.1f, 0.08f, 1.0f};
     look.rim = {0.4f, 0.4f, 0.42f, 1.0f};

@@ -234,10 +234,11 @@ void main() {
     colour = colour * (1.0 + tilt.x * 0.12 * flakeSeen) + albedo.rgb * sheen * 0.7 +
              mix(albedo.rgb, vec3(1.0), 0.6) * sparkle * (2.5 * flakeSeen);
     // The clear coat: the sky mirrored, weakly face on and fully at grazing
-    // angles, and the lights' sharp highlights.
+    // angles, and the lights' sharp highlights. It dims the paint under it
+    // only by half what it mirrors, so a dark night sky leaves it readable.
     float coat = 0.04 + 0.96 * pow(facing, 5.0);
     vec3 sky = texture(uCube, reflect(-v, n)).rgb * uReflectColour.rgb;
-    colour = mix(colour, sky, coat) + sky * 0.06 + gloss * 1.6;
+    colour = colour * (1.0 - 0.5 * coat) + sky * (coat + 0.06) + gloss * 1.6;
 #else
     float fresnel = 0.3 + 0.7 * facing * facing * facing;
     colour += texture(uCube, reflect(-v, n)).rgb * uReflectColour.rgb * fresnel;
