@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app_fixture.h"
 #include "content/effect_templates.h"
 #include "content/traffic_cars.h"
@@ -161,6 +163,13 @@ TEST_F(GameFixture, TrafficTemplatesAreFloatingBodiesOnTheTrafficLayer) {
         EXPECT_GE(traffic->wheelModels.size(), 2u) << name;
         EXPECT_LE(renderersBelow(*car), 3 + static_cast<int>(traffic->wheelModels.size())) << name;
     }
+    // The cars come as a saloon, a hatchback and an estate.
+    std::set<int> carLengths;
+    for (const char* name : {"VX_Traffic_Car_1", "VX_Traffic_Car_2", "VX_Traffic_Car_3"}) {
+        const auto* box = engine.findTemplate(name)->getComponent<engine::BoxCollider>();
+        carLengths.insert(static_cast<int>(box->size().z * 10.0f));
+    }
+    EXPECT_EQ(carLengths.size(), 3u);
 }
 
 }  // namespace
