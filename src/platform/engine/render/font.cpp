@@ -35,6 +35,35 @@ std::vector<unsigned char> readFont(const std::filesystem::path& path) {
     return bytes;
 }
 
+constexpr int kMaxSide = 4096;
+constexpr int kPadding = 1;
+
+// Places the glyph boxes in rows, tallest first, inside width x height; false
+// when they do not all fit.
+bool shelve(std::vector<stbrp_rect>& rects, int width, int height) {
+    std::vector<stbrp_rect*> order;
+    for (stbrp_rect& r : rects)
+        order.push_back(&r);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const stbrp_rect* a, const stbrp_rect* b) { return a->h > b->h; });
+    int x = 0, y = 0, rowHeight = 0;
+    for (stbrp_rect* r : order) {
+        if (x + r->w > width) {
+            x = 0;
+            y += rowHeight;
+            rowHeight = 0;
+        }
+        if (r->w > width || y + r->h > height)
+            return false;
+        r->x = static_cast<stbrp_coord>(x);
+        r->y = static_cast<stbrp_coord>(y);
+        r->was_packed = 1;
+        x += r->w;
+        rowHeight = std::max(rowHeight, r->h);
+    }
+    return true;
+}
+
 }  // namespace
 
 struct FontAtlas::Packed {
@@ -51,27 +80,38 @@ FontAtlas::FontAtlas(const std::vector<unsigned char>& file, float pixels)
     ascent_ = ascent * scale;
     lineHeight_ = (ascent - descent + gap) * scale;
 
-    side_ = 128;
-    while (side_ < 4096 && side_ * side_ < pixels * pixels * 140)
-        side_ *= 2;
-    std::vector<unsigned char> bitmap;
-    for (;; side_ *= 2) {
-        bitmap.assign(static_cast<std::size_t>(side_) * side_, 0);
-        stbtt_pack_context pack{};
-        stbtt_PackBegin(&pack, bitmap.data(), side_, side_, 0, 1, nullptr);
-        stbtt_PackSetOversampling(&pack, pixels < 24.0f ? 2 : 1, 1);
-        stbtt_pack_range ranges[2] = {};
-        ranges[0] = {pixels, kAsciiFirst, nullptr, kAsciiCount, packed_->chars, 0, 0};
-        ranges[1] = {pixels, kLatinFirst, nullptr, kLatinCount, packed_->chars + kAsciiCount, 0, 0};
-        const int ok = stbtt_PackFontRanges(&pack, file.data(), 0, ranges, 2);
-        stbtt_PackEnd(&pack);
-        if (ok || side_ >= 4096)
-            break;
+    // The smallest atlas of power-of-two sides that holds every glyph: their
+    // boxes are measured first and the bitmap is rasterised once, at the
+    // size that fits (a square guessed from the pixel size wasted half of a
+    // large one).
+    const int glyphs = kAsciiCount + kLatinCount;
+    stbtt_pack_range ranges[2] = {};
+    ranges[0] = {pixels, kAsciiFirst, nullptr, kAsciiCount, packed_->chars, 0, 0};
+    ranges[1] = {pixels, kLatinFirst, nullptr, kLatinCount, packed_->chars + kAsciiCount, 0, 0};
+    std::vector<stbrp_rect> rects(glyphs);
+    stbtt_pack_context pack{};
+    stbtt_PackBegin(&pack, nullptr, kMaxSide, kMaxSide, 0, kPadding, nullptr);
+    stbtt_PackSetOversampling(&pack, pixels < 24.0f ? 2 : 1, 1);
+    stbtt_PackFontRangesGatherRects(&pack, &info, ranges, 2, rects.data());
+    stbtt_PackEnd(&pack);
+    for (width_ = height_ = 64; !shelve(rects, width_ - kPadding, height_ - kPadding);) {
+        if (width_ >= kMaxSide && height_ >= kMaxSide)
+            break;  // what does not fit shows as blank boxes
+        if (height_ < width_)
+            height_ *= 2;
+        else
+            width_ *= 2;
     }
+    std::vector<unsigned char> bitmap(static_cast<std::size_t>(width_) * height_, 0);
+    stbtt_PackBegin(&pack, bitmap.data(), width_, height_, 0, kPadding, nullptr);
+    stbtt_PackSetOversampling(&pack, pixels < 24.0f ? 2 : 1, 1);
+    stbtt_PackFontRangesRenderIntoRects(&pack, &info, ranges, 2, rects.data());
+    stbtt_PackEnd(&pack);
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side_, side_, 0, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 bitmap.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -99,7 +139,7 @@ float FontAtlas::advance(std::uint32_t cp) const {
 GlyphQuad FontAtlas::glyph(std::uint32_t cp, float& penX, float baseline) const {
     stbtt_aligned_quad q;
     float y = baseline;
-    stbtt_GetPackedQuad(packed_->chars, side_, side_, slot(cp), &penX, &y, &q, 0);
+    stbtt_GetPackedQuad(packed_->chars, width_, height_, slot(cp), &penX, &y, &q, 0);
     return {q.x0, q.y0, q.x1, q.y1, q.s0, q.t0, q.s1, q.t1};
 }
 

@@ -36,7 +36,8 @@ class FontAtlas {
     int slot(std::uint32_t codepoint) const;
 
     std::unique_ptr<Packed> packed_;
-    int side_ = 0;
+    int width_ = 0;
+    int height_ = 0;
     float ascent_ = 0.0f;
     float lineHeight_ = 0.0f;
     unsigned texture_ = 0;
