@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,19 +138,21 @@ std::vector<Note> song(const std::vector<Chord>& chords, bool drive, bool pad) {
     return notes;
 }
 
-// Every clip is made on demand and let go of once the sound output holds it.
-// The short sounds are made here, at once: a fraction of a millisecond each.
-void add(std::string_view name, const std::function<synth::Signal()>& make) {
-    std::vector<std::int16_t> samples = synth::toPcm16(make());
+// Every clip is made on demand, on a worker, when a sound output first needs
+// it, and let go of once the output holds it: a silent run makes none. Its
+// length is known beforehand (what its maker makes is checked against it).
+void add(std::string_view name, std::size_t frames, synth::Signal (*make)()) {
     const std::string key(name);
-    auto clip = engine::AudioClip::madeOnDemand(key, 1, synth::kDefaultRate, samples.size(),
-                                                [make] { return synth::toPcm16(make()); });
-    clip->deliver(std::move(samples));
-    engine::assets<engine::AudioClip>().add(key, std::move(clip));
+    engine::assets<engine::AudioClip>().add(
+        key, engine::AudioClip::madeOnDemand(key, 1, synth::kDefaultRate, frames,
+                                             [make] { return synth::toPcm16(make()); }));
 }
 
-// The music loops are long (tens of milliseconds each to make): they are made
-// on a worker when a sound output first plays them, and are silent until then.
+std::size_t frames(float seconds) {
+    return synth::frameCount(seconds);
+}
+
+// The music loops take tens of milliseconds each to make.
 void addMusic(std::string_view name, std::vector<Chord> chords, bool drive, bool pad, float bpm) {
     constexpr int kBeats = 32;
     const std::string key(name);
@@ -177,21 +178,21 @@ void registerSounds() {
              true, 112.0f);
     addMusic("VX_RaceMusic_Redline", {{-10, true}, {-10, true}, {-6, false}, {-3, false}}, true,
              true, 144.0f);
-    add(kEngineLoopClip, engineLoop);
-    add(kHornClip, horn);
-    add(kExplosionClip, explosion);
-    add("VX_Siren", siren);
-    add("VX_NearMiss", nearMiss);
-    add("VX_ButtonClick", click);
-    add("VX_LabelSlide", slide);
-    add("VX_CountingPoints", countingTick);
-    add("VX_BombTimerBeep", bombBeep);
-    add(kImpactClip, impact);
-    add(kWindLoopClip, windLoop);
-    add(kTyreLoopClip, tyreLoop);
-    add(kBoostLoopClip, boostLoop);
-    add(kCountdownBeepClip, [] { return countdownBeep(660.0f, 0.2f); });
-    add(kCountdownGoClip, [] { return countdownBeep(1320.0f, 0.45f); });
+    add(kEngineLoopClip, frames(1.0f), engineLoop);
+    add(kHornClip, frames(0.5f), horn);
+    add(kExplosionClip, frames(1.6f), explosion);
+    add("VX_Siren", 2 * frames(0.8f), siren);
+    add("VX_NearMiss", frames(0.45f), nearMiss);
+    add("VX_ButtonClick", frames(0.05f), click);
+    add("VX_LabelSlide", frames(0.22f), slide);
+    add("VX_CountingPoints", frames(0.02f) + frames(0.05f), countingTick);
+    add("VX_BombTimerBeep", frames(0.09f), bombBeep);
+    add(kImpactClip, frames(0.55f), impact);
+    add(kWindLoopClip, frames(2.0f), windLoop);
+    add(kTyreLoopClip, frames(1.0f), tyreLoop);
+    add(kBoostLoopClip, frames(1.0f), boostLoop);
+    add(kCountdownBeepClip, frames(0.2f), [] { return countdownBeep(660.0f, 0.2f); });
+    add(kCountdownGoClip, frames(0.45f), [] { return countdownBeep(1320.0f, 0.45f); });
 }
 
 }  // namespace content

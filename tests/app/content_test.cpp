@@ -50,11 +50,20 @@ TEST_F(GameFixture, EveryTemplateAndClipTheRecordsNameIsRegistered) {
         const auto made = clip->get();
         ASSERT_NE(made, nullptr) << clip->name();
         EXPECT_GT(made->length(), 0.0f) << clip->name();
-        // Music is made on demand: what its maker makes has the length the
-        // clip declared (silent runs go by that length).
-        EXPECT_NO_THROW(made->sample(made->frames() - 1, 0)) << clip->name();
     }
     EXPECT_TRUE(logs.lines().empty()) << logs.lines().front();
+}
+
+// Silent runs go by the length a clip declares before it is made: what its
+// maker makes must have that length (sample() throws when it does not).
+TEST_F(GameFixture, EveryClipMakesTheLengthItDeclares) {
+    const auto& clips = engine::assets<engine::AudioClip>();
+    for (const std::string& name : clips.names()) {
+        const auto clip = clips.find(name);
+        ASSERT_TRUE(clip->madeOnDemand()) << name;
+        EXPECT_FALSE(clip->ready()) << name << ": nothing is made before it is needed";
+        EXPECT_NO_THROW(clip->sample(clip->frames() - 1, 0)) << name;
+    }
 }
 
 TEST_F(GameFixture, PlayerCarsDriveAndScoreWithStatsRisingAlongTheCatalog) {

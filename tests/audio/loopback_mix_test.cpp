@@ -1,5 +1,6 @@
 // Real mixing through OpenAL Soft's loopback device: what the listener hears.
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -214,6 +215,28 @@ TEST_F(MadeOnDemand, SilentUntilTheSamplesArriveThenPlaysOnFromItsTime) {
     // The output holds the samples; the clip makes them again when read.
     EXPECT_TRUE(clip->pcm16().empty());
     EXPECT_NEAR(clip->sample(11, 0), tone.samples[11], 1e-4f);
+}
+
+TEST_F(MadeOnDemand, SoundEffectsAreMadeBeforeTheirFirstPlayMusicWhenPlayed) {
+    std::atomic<int> effects = 0, music = 0;
+    const auto counted = [](std::atomic<int>& count, std::size_t samples) {
+        return [&count, samples] {
+            ++count;
+            return std::vector<std::int16_t>(samples);
+        };
+    };
+    auto& clips = engine::assets<engine::AudioClip>();
+    clips.add("click",
+              engine::AudioClip::madeOnDemand("click", 1, 44100, 2205, counted(effects, 2205)));
+    clips.add("theme", engine::AudioClip::madeOnDemand("theme", 1, 44100, 44100 * 20,
+                                                       counted(music, 44100 * 20)));
+    step();
+    for (int i = 0; i < 10000 && engine.mainThreadQueue()->empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    step();
+    EXPECT_EQ(effects, 1);
+    EXPECT_EQ(music, 0);
+    EXPECT_TRUE(clips.find("click")->ready());
 }
 
 TEST_F(MadeOnDemand, ClipThatEndsBeforeItArrivesIsNotHeardUntilPlayedAgain) {

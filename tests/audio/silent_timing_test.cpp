@@ -84,6 +84,7 @@ TEST_F(SilentTiming, ClipMadeOnDemandPlaysForItsLengthAndIsNeverMade) {
         ++made;
         return std::vector<std::int16_t>(22050);
     });
+    engine::assets<engine::AudioClip>().add("later", later);  // nor made ahead
     AudioSource& s = source(later);
     s.play();
     runFor(0.47f);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/asset_registry.h"
 #include "platform/engine/audio/audio_listener.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/audio/detail/audio_backend.h"
@@ -23,6 +24,9 @@ AudioOutput& requested() {
 // Pitch 0 would freeze a voice forever and OpenAL rejects negative pitch.
 constexpr float kMinPitch = 0.01f;
 constexpr float kMaxPitch = 8.0f;
+
+// Clips up to this long are sound effects, made before they are first played.
+constexpr float kEffectSeconds = 5.0f;
 
 }  // namespace
 
@@ -75,6 +79,23 @@ void AudioSystem::frameRender() {
     pushListener();
     for (const auto& [voice, source] : sources_)
         pushSource(*source, voice);
+    if (!preparedEffects_)
+        prepareEffects();
+}
+
+// Sound effects made on demand are made once the first frame is out, so that
+// the first click or horn is heard in full. Long clips (music, which fades in)
+// are made when first played; a silent output needs no samples at all.
+void AudioSystem::prepareEffects() {
+    preparedEffects_ = true;
+    if (output_ == AudioOutput::Silent)
+        return;
+    const AssetRegistry<AudioClip>& clips = assets<AudioClip>();
+    for (const std::string& name : clips.names()) {
+        const std::shared_ptr<AudioClip> clip = clips.find(name);
+        if (clip->madeOnDemand() && clip->length() <= kEffectSeconds)
+            backend_->prepare(clip);
+    }
 }
 
 int AudioSystem::addSource(AudioSource& source) {

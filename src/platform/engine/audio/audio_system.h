@@ -64,6 +64,7 @@ class AudioSystem final : public Subsystem {
 
     void pushSource(const AudioSource& source, int voice);
     void pushListener();
+    void prepareEffects();
 
     std::unique_ptr<AudioBackend> backend_;
     AudioOutput output_ = AudioOutput::Silent;
@@ -71,6 +72,7 @@ class AudioSystem final : public Subsystem {
     std::unordered_map<int, const AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
     bool warnedNoListener_ = false;
+    bool preparedEffects_ = false;
 };
 
 // The current engine's audio system, created on first use.

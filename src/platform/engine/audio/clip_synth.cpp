@@ -10,17 +10,6 @@ namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
-std::size_t frameCount(float seconds, int sampleRate) {
-    if (sampleRate <= 0) {
-        throw std::invalid_argument("synth: sample rate must be positive, got " +
-                                    std::to_string(sampleRate));
-    }
-    if (!(seconds >= 0.0f)) {
-        throw std::invalid_argument("synth: duration must be zero or more seconds");
-    }
-    return static_cast<std::size_t>(std::lround(seconds * static_cast<float>(sampleRate)));
-}
-
 void requireSameRate(const Signal& a, const Signal& b, const char* operation) {
     if (a.sampleRate != b.sampleRate) {
         throw std::invalid_argument(std::string("synth::") + operation + ": sample rates differ (" +
@@ -39,6 +28,17 @@ Signal generate(float seconds, int sampleRate, Wave wave) {
 }
 
 }  // namespace
+
+std::size_t frameCount(float seconds, int sampleRate) {
+    if (sampleRate <= 0) {
+        throw std::invalid_argument("synth: sample rate must be positive, got " +
+                                    std::to_string(sampleRate));
+    }
+    if (!(seconds >= 0.0f)) {
+        throw std::invalid_argument("synth: duration must be zero or more seconds");
+    }
+    return static_cast<std::size_t>(std::lround(seconds * static_cast<float>(sampleRate)));
+}
 
 Signal silence(float seconds, int sampleRate) {
     return Signal{sampleRate, std::vector<float>(frameCount(seconds, sampleRate), 0.0f)};

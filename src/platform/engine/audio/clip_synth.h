@@ -3,6 +3,7 @@
 // then turned into clips. Content uses these for engine loops, horns and
 // menu clicks; tests use them for known inputs.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,11 @@ struct Signal {
     std::vector<float> samples;
     float seconds() const { return static_cast<float>(samples.size()) / sampleRate; }
 };
+
+// Samples in a signal of `seconds` (the length every signal below has; mix
+// is as long as the longer one, concat the sum). Throws std::invalid_argument
+// for a negative duration or a rate that is not positive.
+std::size_t frameCount(float seconds, int sampleRate = kDefaultRate);
 
 Signal silence(float seconds, int sampleRate = kDefaultRate);
 Signal sine(float hz, float seconds, float amplitude = 1.0f, int sampleRate = kDefaultRate);

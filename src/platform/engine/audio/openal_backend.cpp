@@ -203,6 +203,8 @@ class OpenAlBackend final : public AudioBackend {
 
     std::vector<float> takeMixed() override { return std::exchange(mixed_, {}); }
 
+    void prepare(const std::shared_ptr<AudioClip>& clip) override { bufferFor(clip); }
+
   private:
     struct Buffer {
         std::weak_ptr<const AudioClip> clip;

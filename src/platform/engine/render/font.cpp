@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "platform/engine/render/render_error.h"
 
@@ -26,7 +25,14 @@ std::vector<unsigned char> readFont(const std::filesystem::path& path) {
     if (!in) {
         throw RenderError("font " + path.string() + ": cannot open (" + std::strerror(errno) + ")");
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+    // In one read of the file's size: a byte at a time took milliseconds.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<unsigned char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in)
+        bytes.clear();
     stbtt_fontinfo info;
     if (bytes.empty() ||
         stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)) == 0) {

@@ -58,6 +58,8 @@ class AudioBackend {
     virtual void setPaused(bool paused) = 0;
     // Real seconds passed since the last call.
     virtual void advance(float seconds) = 0;
+    // Gets the clip's samples ready to play before anything plays it.
+    virtual void prepare(const std::shared_ptr<AudioClip>&) {}
     // Loopback only: interleaved stereo samples mixed since the last call.
     virtual std::vector<float> takeMixed() { return {}; }
 };
