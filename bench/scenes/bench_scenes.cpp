@@ -2,7 +2,8 @@
 // at 1280x720, with the autopilot driving through traffic: with the screen
 // effects (bloom and sun shafts) off and on, at the default quality level
 // and at the lowest. Reports the median frame (the benchmark's time) and
-// the 99th percentile of the frames measured, plus what the frame drew.
+// the 95th and 99th percentiles of the frames measured, plus what the frame
+// drew.
 //
 // Arguments: scene build index, effects (0 off, 1 on), quality level, view
 // (0 the flat screen, 1 the stereo headset view: both eyes, their lens
@@ -92,6 +93,7 @@ void BM_HighwayFrame(benchmark::State& state) {
         return frames[std::min(frames.size() - 1, static_cast<std::size_t>(share * frames.size()))];
     };
     state.counters["median_ms"] = at(0.5);
+    state.counters["p95_ms"] = at(0.95);
     state.counters["p99_ms"] = at(0.99);
     const engine::RenderStats& stats = engine.subsystem<engine::Renderer>().stats();
     state.counters["draw_calls"] = stats.drawCalls;

@@ -10,6 +10,7 @@
 #include "app/ad_start.h"
 #include "app/autopilot_run.h"
 #include "app/command_line.h"
+#include "app/frame_times.h"
 #include "app/game_start.h"
 #include "app/player_choices.h"
 #include "content/autopilot.h"
@@ -69,6 +70,8 @@ int playInWindow(engine::Engine& engine, const app::Options& options, int scene)
     window.window.height = options.height;
     if (options.launchClock)
         window.firstFramePresented = printLaunchClock;
+    app::FrameTimes frameTimes;
+    window.framePresented = [&frameTimes](double seconds) { frameTimes.add(seconds); };
     window.window.fullscreen = options.fullscreen;
     // Asked for SDL's offscreen driver: draw the frames without a display.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -80,9 +83,10 @@ int playInWindow(engine::Engine& engine, const app::Options& options, int scene)
     if (options.frames > 0 && code != engine::WindowedRunner::kNoDisplayExit) {
         const engine::RenderStats& stats = engine.subsystem<engine::Renderer>().stats();
         std::cout << "Window: " << options.frames << " frames in " << seconds << " s ("
-                  << seconds * 1000.0 / options.frames << " ms a frame); last frame "
-                  << stats.drawCalls << " draw calls, " << stats.triangles << " triangles"
-                  << std::endl;
+                  << seconds * 1000.0 / options.frames << " ms a frame; each made in "
+                  << frameTimes.percentileMs(0.5) << " ms median, " << frameTimes.percentileMs(0.95)
+                  << " ms 95th percentile); last frame " << stats.drawCalls << " draw calls, "
+                  << stats.triangles << " triangles" << std::endl;
     }
     return code;
 }

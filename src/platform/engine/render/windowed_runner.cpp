@@ -78,6 +78,8 @@ int WindowedRunner::run() {
             window->swapBuffers();
             if (frame == 1 && options_.firstFramePresented)
                 options_.firstFramePresented();
+            if (options_.framePresented)
+                options_.framePresented(hostSeconds() - frameStart);
             if (lastFrame)
                 break;
 

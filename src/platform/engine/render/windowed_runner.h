@@ -31,6 +31,9 @@ class WindowedRunner {
         std::filesystem::path screenshotFolder = ".";
         // Called once the first frame is on the screen.
         std::function<void()> firstFramePresented;
+        // Called after each frame is on the screen with the seconds it took to
+        // make and present it (not the wait for the target frame rate).
+        std::function<void(double seconds)> framePresented;
     };
 
     WindowedRunner(Engine& engine, Options options);
