@@ -6,84 +6,21 @@
 #include <cstdlib>
 #include <string>
 
+#include "offscreen_fixture.h"
 #include "platform/engine/input.h"
 #include "platform/engine/render.h"
 #include "platform/engine/ui.h"
-#include "png_file.h"
 #include "showcase_label.h"
 #include "showcase_scene.h"
-#include "support/engine_fixture.h"
 
 namespace {
 
 using engine::Vec3;
 using glm::vec4;
-using testing_support::EngineFixture;
-
-class OffscreenRender : public EngineFixture {
-  protected:
-    OffscreenRender() { setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0); }
-
-    // Renders `frames` frames offscreen and returns the last one.
-    engine::PixelImage render(int frames = 2) {
-        engine::WindowedRunner::Options options;
-        options.window.offscreen = true;
-        options.frames = frames;
-        options.screenshot = temp / "frame.png";
-        exitCode = engine::WindowedRunner(engine, options).run();
-        return render_test::readPng(options.screenshot);
-    }
-
-    // Where a world point lands in the image (from the top left).
-    static glm::ivec2 pixelOf(const Vec3& world) {
-        const Vec3 s = engine::Camera::main()->worldToScreenPoint(world);
-        return {static_cast<int>(s.x), engine::Screen::height() - 1 - static_cast<int>(s.y)};
-    }
-
-    engine::Camera& camera(Vec3 position, Vec3 target) {
-        auto& object = make("Camera");
-        object.transform().setPosition(position);
-        object.transform().lookAt(target);
-        auto& c = object.addComponent<engine::Camera>();
-        c.setClearFlags(engine::CameraClear::SolidColour);
-        c.setBackgroundColour({0.0f, 0.0f, 0.0f, 1.0f});
-        return c;
-    }
-
-    engine::SceneObject& meshObject(std::shared_ptr<engine::Mesh> mesh,
-                                    std::shared_ptr<engine::Material> material, Vec3 position) {
-        auto& object = make("Mesh");
-        object.transform().setPosition(position);
-        object.addComponent<engine::MeshFilter>().setMesh(std::move(mesh));
-        object.addComponent<engine::MeshRenderer>().setSharedMaterial(std::move(material));
-        return object;
-    }
-
-    const engine::RenderStats& stats() { return engine.subsystem<engine::Renderer>().stats(); }
-
-    int exitCode = -1;
-};
-
-int countNear(const engine::PixelImage& image, glm::ivec2 min, glm::ivec2 max, vec4 colour,
-              float tolerance) {
-    int n = 0;
-    for (int y = min.y; y < max.y; ++y) {
-        for (int x = min.x; x < max.x; ++x) {
-            const vec4 d = glm::abs(image.pixel(x, y) - colour);
-            n += d.r < tolerance && d.g < tolerance && d.b < tolerance;
-        }
-    }
-    return n;
-}
-
-std::string rgb(vec4 c) {
-    return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
-}
-
-bool near(vec4 pixel, vec4 colour, float tolerance) {
-    const vec4 d = glm::abs(pixel - colour);
-    return d.r < tolerance && d.g < tolerance && d.b < tolerance;
-}
+using render_test::countNear;
+using render_test::near;
+using render_test::OffscreenRender;
+using render_test::rgb;
 
 TEST_F(OffscreenRender, ShowcaseShowsTheLitCarTheCaptionAndTheSliderAndEnterRelabels) {
     engine.addScene("Showcase", showcase::buildShowcaseScene);
@@ -142,7 +79,7 @@ TEST_F(OffscreenRender, ShowcaseShowsTheLitCarTheCaptionAndTheSliderAndEnterRela
     EXPECT_LT(whiteAfter, whiteBefore * 3 / 4);
 }
 
-TEST_F(OffscreenRender, DrawsAreSortedToKeepStateChangesFew) {
+TEST_F(OffscreenRender, DrawsAreBatchedAndSortedToKeepStateChangesFew) {
     camera({0.0f, 0.0f, -20.0f}, Vec3(0.0f));
     auto redLit = std::make_shared<engine::Material>(engine::ShaderKind::Lit, vec4(1, 0, 0, 1));
     auto blueLit = std::make_shared<engine::Material>(engine::ShaderKind::Lit, vec4(0, 0, 1, 1));
@@ -150,10 +87,12 @@ TEST_F(OffscreenRender, DrawsAreSortedToKeepStateChangesFew) {
                                                     engine::makeCylinder(0.3f, 0.5f, 8)};
     // Interleaved on purpose: an unsorted renderer would switch on every draw.
     int count = 0;
+    long triangles = 0;
     for (int x = -5; x <= 5; ++x) {
         for (int y = -3; y <= 3; ++y) {
             meshObject(meshes[count % 2], (count / 2) % 2 ? redLit : blueLit,
                        {x * 1.2f, y * 1.2f, 0.0f});
+            triangles += static_cast<long>(meshes[count % 2]->triangleCount());
             ++count;
         }
     }
@@ -161,8 +100,10 @@ TEST_F(OffscreenRender, DrawsAreSortedToKeepStateChangesFew) {
     render(1);
     EXPECT_EQ(stats().visibleRenderers, count);
     EXPECT_EQ(stats().culledRenderers, 1);
-    EXPECT_EQ(stats().drawCalls, count);
-    // One program, two materials, a mesh bind per (material, mesh) pair at most.
+    // One instanced draw per (material, mesh) pair.
+    EXPECT_EQ(stats().drawCalls, 4);
+    EXPECT_EQ(stats().triangles, triangles);
+    // One program, two materials, a mesh bind per pair at most.
     EXPECT_LE(stats().stateChanges, 1 + 2 + 4);
 }
 

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/engine/render/detail/forward_variants.h"
 #include "platform/engine/render/gpu_resources.h"
 #include "platform/engine/render/light.h"
 #include "platform/engine/render/mesh_renderer.h"
@@ -24,6 +25,7 @@ struct ProgramSlot {
     bool lit;
     long preparedPass = -1;              // the pass its camera-wide uniforms are set for
     const Material* material = nullptr;  // whose values it holds, in that pass
+    std::uint64_t lights = 0;            // which chosen lights its per-draw block holds, then
 
     explicit ProgramSlot(const ForwardFeatures& features)
         : program(std::make_unique<GlProgram>(
@@ -51,25 +53,6 @@ struct ProgramSlot {
     }
 };
 
-float shininessOf(const Material& m) {
-    return m.hasFloat("_Shininess") ? m.getFloat("_Shininess")
-                                    : (m.shader() == ShaderKind::Paint ? 48.0f : 0.0f);
-}
-
-int fogModeCode(const RenderSettings& s) {
-    if (!s.fog)
-        return 0;
-    switch (s.fogMode) {
-        case FogMode::Linear:
-            return 1;
-        case FogMode::Exponential:
-            return 2;
-        case FogMode::ExponentialSquared:
-            return 3;
-    }
-    return 0;
-}
-
 // Blending and depth writes for a shader kind.
 void applyBlend(ShaderKind kind) {
     if (kind == ShaderKind::Transparent) {
@@ -86,10 +69,28 @@ void applyBlend(ShaderKind kind) {
     }
 }
 
+// Depth test, culling and winding of the forward draws.
+void beginForwardState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Our meshes wind clockwise seen from the front in this left-handed view.
+    glFrontFace(GL_CW);
+}
+
+void endForwardState() {
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glFrontFace(GL_CW);
+}
+
 }  // namespace
 
 // The program variants made so far, by feature key; each is compiled the
-// first time a draw needs it.
+// first time a draw or the warm-up needs it.
 class ForwardPass::Programs {
   public:
     ProgramSlot& get(const ForwardFeatures& features, std::uint32_t key) {
@@ -99,8 +100,194 @@ class ForwardPass::Programs {
         return *slot;
     }
     std::unordered_map<std::uint32_t, std::unique_ptr<ProgramSlot>> slots;
-    long pass = 0;
 };
+
+// Draws batches in order, changing only the state that differs from the
+// batch before.
+class ForwardPass::Submitter {
+  public:
+    Submitter(ForwardPass& pass, const CameraView& view, const RenderSettings& settings,
+              RenderStats& stats)
+        : pass_(pass),
+          view_(view),
+          settings_(settings),
+          stats_(stats),
+          environment_(settings.environment()) {
+        beginForwardState();
+    }
+    ~Submitter() { endForwardState(); }
+    Submitter(const Submitter&) = delete;
+
+    void draw(const Batch& batch) {
+        const Item& item = *batch.first;
+        if (!current_ || item.program != currentProgram_) {
+            ProgramSlot& slot = pass_.programs_->get(item.features, item.program);
+            current_ = &slot;
+            currentProgram_ = item.program;
+            slot.program->use();
+            ++stats_.stateChanges;
+            currentMaterial_ = nullptr;
+            if (slot.preparedPass != pass_.pass_)
+                prepare(slot);
+        }
+        ProgramSlot& slot = *current_;
+        const int kind = static_cast<int>(item.features.kind);
+        if (kind != currentKind_) {
+            currentKind_ = kind;
+            applyBlend(item.features.kind);
+        }
+        if (item.material != currentMaterial_) {
+            currentMaterial_ = item.material;
+            ++stats_.stateChanges;
+            applyMaterial(slot, *item.material);
+        }
+        const GpuMesh& gpu = gpuMesh(*item.mesh);
+        if (item.mesh != currentMesh_) {
+            currentMesh_ = item.mesh;
+            glBindVertexArray(gpu.vertexArray);
+            ++stats_.stateChanges;
+        }
+        pass_.instances_.pointAt(gpu, batch.instances);
+        const GLenum wanted = item.mirrored ? GL_CCW : GL_CW;
+        if (wanted != frontFace_) {
+            frontFace_ = wanted;
+            glFrontFace(frontFace_);
+        }
+        if (slot.lit) {
+            uploadLights(slot, item.lights);
+            if (item.lightmap >= 0) {
+                bind(1, GL_TEXTURE_2D,
+                     [&] { return gpuTexture(*settings_.lightmaps[item.lightmap]); });
+            }
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                                batch.count);
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<long>(gpu.indexCount / 3) * batch.count;
+    }
+
+  private:
+    // What a texture unit holds in this pass (0 main, 1 light map, 2 cube).
+    // A texture's first upload binds it on the active unit, so the unit is
+    // made active before the texture is looked up.
+    template <class Name>
+    void bind(int unit, GLenum target, const Name& gpuName) {
+        if (unit != activeUnit_) {
+            activeUnit_ = unit;
+            glActiveTexture(GL_TEXTURE0 + unit);
+        }
+        const GLuint texture = gpuName();
+        if (bound_[unit] == texture)
+            return;
+        bound_[unit] = texture;
+        glBindTexture(target, texture);
+    }
+
+    // Camera-wide values, once per program and pass.
+    void prepare(ProgramSlot& slot) {
+        slot.preparedPass = pass_.pass_;
+        slot.material = nullptr;
+        slot.lights = ~std::uint64_t{0};
+        glUniformMatrix4fv(slot.viewProjection, 1, GL_FALSE, glm::value_ptr(view_.viewProjection));
+        glUniform3fv(slot.cameraPosition, 1, glm::value_ptr(view_.position));
+        glUniform4fv(slot.ambient, 1, glm::value_ptr(settings_.ambientLight));
+        glUniform4f(slot.fogParams, settings_.fogStart, settings_.fogEnd, settings_.fogDensity,
+                    0.0f);
+        glUniform4fv(slot.fogColour, 1, glm::value_ptr(settings_.fogColour));
+        glUniform1i(slot.mainTex, 0);
+        glUniform1i(slot.lightmap, 1);
+        glUniform1f(slot.lightmapScale, settings_.lightmapScale);
+        glUniform1i(slot.cube, 2);
+    }
+
+    // A material's values, uploaded only when the program holds another's.
+    void applyMaterial(ProgramSlot& slot, const Material& m) {
+        const auto mainTex = m.getTexture("_MainTex");
+        if (mainTex)
+            bind(0, GL_TEXTURE_2D, [&] { return gpuTexture(*mainTex); });
+        const bool paint = m.shader() == ShaderKind::Paint || m.shader() == ShaderKind::CarPaint;
+        if (paint) {
+            const auto cube = m.getCubemap("_Cube");
+            bind(2, GL_TEXTURE_CUBE_MAP, [&] { return gpuCubemap(cube ? *cube : *environment_); });
+        }
+        if (slot.material == &m)
+            return;
+        slot.material = &m;
+        glUniform4fv(slot.colour, 1, glm::value_ptr(m.colour()));
+        glUniform4fv(slot.emission, 1, glm::value_ptr(m.emission()));
+        if (mainTex) {
+            const Vec2 scale = m.textureScale("_MainTex"), offset = m.textureOffset("_MainTex");
+            glUniform4f(slot.mainTexST, scale.x, scale.y, offset.x, offset.y);
+        }
+        if (slot.specColour >= 0) {
+            glUniform4fv(
+                slot.specColour, 1,
+                glm::value_ptr(m.hasColour("_SpecColor") ? m.getColour("_SpecColor") : Vec4(1.0f)));
+            glUniform1f(slot.shininess, shininessOf(m));
+        }
+        if (paint) {
+            const Vec4 reflect = m.hasColour("_ReflectColor") ? m.getColour("_ReflectColor")
+                                                              : Vec4(0.35f, 0.35f, 0.35f, 1.0f);
+            glUniform4fv(slot.reflectColour, 1,
+                         glm::value_ptr(reflect * settings_.reflectionIntensity));
+        }
+        if (slot.flake >= 0) {
+            glUniform4f(slot.flake, m.getFloat("_Flake"),
+                        m.hasFloat("_FlakeScale") ? m.getFloat("_FlakeScale") : 300.0f, 0.0f, 0.0f);
+        }
+    }
+
+    // The per-draw block (see the shader): the vertex light count, then the
+    // chosen lights; sent only when the program holds other lights.
+    void uploadLights(ProgramSlot& slot, const Choice& lights) {
+        const std::uint64_t key = lights.key();
+        if (slot.lights == key)
+            return;
+        slot.lights = key;
+        Vec4 block[kDrawVectors];
+        block[0] = Vec4(0.0f, static_cast<float>(lights.vertexCount), 0.0f, 0.0f);
+        int used = 1;
+        const auto put = [&](int at, const int* chosen, int count) {
+            for (int k = 0; k < count; ++k) {
+                block[at + 3 * k] = pass_.lightPosition_[chosen[k]];
+                block[at + 3 * k + 1] = pass_.lightColour_[chosen[k]];
+                block[at + 3 * k + 2] = pass_.lightSpot_[chosen[k]];
+            }
+            if (count > 0)
+                used = at + 3 * count;
+        };
+        put(kDrawPixelLightsAt, lights.pixel, lights.pixelCount);
+        put(kDrawVertexLightsAt, lights.vertex, lights.vertexCount);
+        glUniform4fv(slot.draw, used, glm::value_ptr(block[0]));
+    }
+
+    ForwardPass& pass_;
+    const CameraView& view_;
+    const RenderSettings& settings_;
+    RenderStats& stats_;
+    const std::shared_ptr<Cubemap> environment_;
+    ProgramSlot* current_ = nullptr;
+    std::uint32_t currentProgram_ = 0;
+    const Material* currentMaterial_ = nullptr;
+    const Mesh* currentMesh_ = nullptr;
+    int currentKind_ = -1;
+    GLenum frontFace_ = GL_CW;
+    GLuint bound_[3] = {0, 0, 0};
+    int activeUnit_ = -1;
+};
+
+std::uint64_t ForwardPass::Choice::key() const {
+    static_assert(kMaxFrameLights <= 16, "a light's number has 4 bits");
+    static_assert(QualitySettings::kMaxPixelLights + kMaxVertexLights <= 12,
+                  "the chosen lights fit in 48 bits");
+    std::uint64_t k = static_cast<std::uint64_t>(pixelCount);
+    k = (k << 4) | static_cast<std::uint64_t>(vertexCount);
+    for (int i = 0; i < pixelCount; ++i)
+        k = (k << 4) | static_cast<std::uint64_t>(pixel[i]);
+    for (int i = 0; i < vertexCount; ++i)
+        k = (k << 4) | static_cast<std::uint64_t>(vertex[i]);
+    return k;
+}
 
 ForwardPass::ForwardPass() : programs_(std::make_unique<Programs>()) {}
 
@@ -133,7 +320,6 @@ void ForwardPass::collectItems(const CameraView& view, const Renderer& scene,
     blended_.clear();
     visible_.clear();
     const std::uint32_t mask = view.camera->cullingMask();
-    const int fogMode = fogModeCode(settings);
     // Cameras with the same shared planes and mask in one frame (the eyes of
     // a stereo rig) take the first one's culling as it is.
     const auto& shared = view.camera->sharedCulling();
@@ -166,11 +352,11 @@ void ForwardPass::collectItems(const CameraView& view, const Renderer& scene,
         item.renderer = renderer;
         item.material = material;
         item.mesh = mesh;
+        item.model = renderer->transform().localToWorldMatrix();
+        item.mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
         item.distance = glm::length(bounds.center - view.position);
         ForwardFeatures& f = item.features;
-        f.kind = material->shader();
-        f.fogMode = fogMode;
-        f.mainTexture = material->getTexture("_MainTex") != nullptr;
+        f = surfaceFeatures(*renderer, *material, settings, item.lightmap);
         if (f.lit()) {
             item.lights = chooseLights(*renderer, bounds);
             f.pixelLights = item.lights.pixelCount;
@@ -179,29 +365,66 @@ void ForwardPass::collectItems(const CameraView& view, const Renderer& scene,
                 f.spotLights |= lights_[item.lights.pixel[k]].spot;
             for (int k = 0; k < item.lights.vertexCount; ++k)
                 f.spotLights |= lights_[item.lights.vertex[k]].spot;
-            f.specular = shininessOf(*material) > 0.0f;
-            const int map = renderer->lightmapIndex();
-            if (map >= 0 && map < static_cast<int>(settings.lightmaps.size()) &&
-                settings.lightmaps[map]) {
-                item.lightmap = map;
-                f.lightmap = true;
-            }
         }
         item.program = f.key();
         (material->isBlended() ? blended_ : opaque_).push_back(item);
     }
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-        const auto order = [](const Item& i) {
-            return std::tuple(i.material->renderQueue(), i.program, i.material->id(), i.mesh);
-        };
-        return order(a) < order(b);
+}
+
+void ForwardPass::makeBatches() {
+    // What must be equal for two renderers to share a draw.
+    const auto together = [](const Item& i) {
+        return std::tuple(i.material->renderQueue(), i.program, i.material->id(), i.mesh,
+                          i.lightmap, i.mirrored, i.lights.key());
+    };
+    const auto group = [&](const std::vector<Item>& items, std::vector<Batch>& batches) {
+        batches.clear();
+        for (std::size_t i = 0; i < items.size();) {
+            std::size_t end = i + 1;
+            while (end < items.size() && together(items[end]) == together(items[i]))
+                ++end;
+            batches.push_back({&items[i], static_cast<int>(end - i), items[i].distance, 0});
+            i = end;
+        }
+    };
+    // Opaque: like with like, nearest first within each batch; then the
+    // batches by program, the nearest batch first.
+    std::sort(opaque_.begin(), opaque_.end(), [&](const Item& a, const Item& b) {
+        const auto ka = together(a), kb = together(b);
+        return ka != kb ? ka < kb : a.distance < b.distance;
     });
-    std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) {
+    group(opaque_, opaqueBatches_);
+    std::stable_sort(opaqueBatches_.begin(), opaqueBatches_.end(),
+                     [](const Batch& a, const Batch& b) {
+                         const Item& x = *a.first;
+                         const Item& y = *b.first;
+                         return std::tuple(x.material->renderQueue(), x.program, a.nearest) <
+                                std::tuple(y.material->renderQueue(), y.program, b.nearest);
+                     });
+    // Blended: back to front; only neighbours that match share a draw.
+    std::stable_sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) {
         if (a.material->renderQueue() != b.material->renderQueue()) {
             return a.material->renderQueue() < b.material->renderQueue();
         }
         return a.distance > b.distance;
     });
+    group(blended_, blendedBatches_);
+
+    instances_.clear();
+    for (std::vector<Batch>* batches : {&opaqueBatches_, &blendedBatches_}) {
+        for (Batch& batch : *batches) {
+            batch.instances = -1;
+            for (int k = 0; k < batch.count; ++k) {
+                const Item& item = batch.first[k];
+                const int n = instances_.add(item.model, item.lightmap >= 0
+                                                             ? item.renderer->lightmapScaleOffset()
+                                                             : Vec4(1.0f, 1.0f, 0.0f, 0.0f));
+                if (k == 0)
+                    batch.instances = n;
+            }
+        }
+    }
+    instances_.upload();
 }
 
 ForwardPass::Choice ForwardPass::chooseLights(const MeshRenderer& renderer,
@@ -260,177 +483,52 @@ void ForwardPass::fillFrameLights() {
     }
 }
 
-void ForwardPass::draw(const CameraView& view, const Renderer& scene,
-                       const RenderSettings& settings, RenderStats& stats) {
+void ForwardPass::drawOpaque(const CameraView& view, const Renderer& scene,
+                             const RenderSettings& settings, RenderStats& stats) {
+    ++pass_;
     collectLights(view, scene);
     fillFrameLights();
     collectItems(view, scene, settings, stats);
-    const std::shared_ptr<Cubemap> environment = settings.environment();
-    const long pass = ++programs_->pass;
+    makeBatches();
+    Submitter submitter(*this, view, settings, stats);
+    for (const Batch& batch : opaqueBatches_)
+        submitter.draw(batch);
+}
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    // Our meshes wind clockwise seen from the front in this left-handed view.
-    GLenum frontFace = GL_CW;
-    glFrontFace(frontFace);
+void ForwardPass::warmUp(const std::vector<LikelyDraw>& draws, const RenderSettings& settings) {
+    // One triangle of no area: it touches no pixel.
+    Mesh nothing("warm-up");
+    nothing.setData(std::vector<Vec3>(3, Vec3(0.0f)), std::vector<Vec3>(3, Vec3(0.0f, 1.0f, 0.0f)),
+                    std::vector<Vec2>(3, Vec2(0.0f)), {0, 1, 2});
+    ++pass_;
+    lightPosition_[0] = lightColour_[0] = lightSpot_[0] = Vec4(0.0f);
+    instances_.clear();
+    instances_.add(Mat4(1.0f), Vec4(1.0f, 1.0f, 0.0f, 0.0f));
+    instances_.upload();
+    RenderStats unseen;
+    const CameraView nowhere{};
+    Submitter submitter(*this, nowhere, settings, unseen);
+    for (const LikelyDraw& draw : draws) {
+        Item item{};
+        item.material = draw.material;
+        item.mesh = &nothing;
+        item.features = draw.features;
+        item.program = draw.features.key();
+        item.lightmap = draw.lightmap;
+        // Light number 0 in every slot the program reads.
+        item.lights.pixelCount = draw.features.pixelLights;
+        item.lights.vertexCount = draw.features.vertexLights ? 1 : 0;
+        std::fill(std::begin(item.lights.pixel), std::end(item.lights.pixel), 0);
+        std::fill(std::begin(item.lights.vertex), std::end(item.lights.vertex), 0);
+        submitter.draw({&item, 1, 0.0f, 0});
+    }
+}
 
-    ProgramSlot* current = nullptr;
-    std::uint32_t currentProgram = 0;
-    const Material* currentMaterial = nullptr;
-    const Mesh* currentMesh = nullptr;
-    int currentKind = -1;
-    // What each texture unit holds in this pass (0 main, 1 light map, 2 cube).
-    // A texture's first upload binds it on the active unit, so the unit is
-    // made active before the texture is looked up.
-    GLuint bound[3] = {0, 0, 0};
-    int activeUnit = -1;
-    const auto bind = [&](int unit, GLenum target, const auto& gpuName) {
-        if (unit != activeUnit) {
-            activeUnit = unit;
-            glActiveTexture(GL_TEXTURE0 + unit);
-        }
-        const GLuint texture = gpuName();
-        if (bound[unit] == texture)
-            return;
-        bound[unit] = texture;
-        glBindTexture(target, texture);
-    };
-
-    // Camera-wide values, once per program and pass.
-    const auto prepare = [&](ProgramSlot& slot) {
-        slot.preparedPass = pass;
-        slot.material = nullptr;
-        glUniformMatrix4fv(slot.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-        glUniform3fv(slot.cameraPosition, 1, glm::value_ptr(view.position));
-        glUniform4fv(slot.ambient, 1, glm::value_ptr(settings.ambientLight));
-        glUniform4f(slot.fogParams, settings.fogStart, settings.fogEnd, settings.fogDensity, 0.0f);
-        glUniform4fv(slot.fogColour, 1, glm::value_ptr(settings.fogColour));
-        glUniform1i(slot.mainTex, 0);
-        glUniform1i(slot.lightmap, 1);
-        glUniform1f(slot.lightmapScale, settings.lightmapScale);
-        glUniform1i(slot.cube, 2);
-    };
-    // A material's values, uploaded only when the program holds another's.
-    const auto applyMaterial = [&](ProgramSlot& slot, const Material& m) {
-        const auto mainTex = m.getTexture("_MainTex");
-        if (mainTex)
-            bind(0, GL_TEXTURE_2D, [&] { return gpuTexture(*mainTex); });
-        const bool paint = m.shader() == ShaderKind::Paint || m.shader() == ShaderKind::CarPaint;
-        if (paint) {
-            const auto cube = m.getCubemap("_Cube");
-            bind(2, GL_TEXTURE_CUBE_MAP, [&] { return gpuCubemap(cube ? *cube : *environment); });
-        }
-        if (slot.material == &m)
-            return;
-        slot.material = &m;
-        glUniform4fv(slot.colour, 1, glm::value_ptr(m.colour()));
-        glUniform4fv(slot.emission, 1, glm::value_ptr(m.emission()));
-        if (mainTex) {
-            const Vec2 scale = m.textureScale("_MainTex"), offset = m.textureOffset("_MainTex");
-            glUniform4f(slot.mainTexST, scale.x, scale.y, offset.x, offset.y);
-        }
-        if (slot.specColour >= 0) {
-            glUniform4fv(
-                slot.specColour, 1,
-                glm::value_ptr(m.hasColour("_SpecColor") ? m.getColour("_SpecColor") : Vec4(1.0f)));
-            glUniform1f(slot.shininess, shininessOf(m));
-        }
-        if (paint) {
-            const Vec4 reflect = m.hasColour("_ReflectColor") ? m.getColour("_ReflectColor")
-                                                              : Vec4(0.35f, 0.35f, 0.35f, 1.0f);
-            glUniform4fv(slot.reflectColour, 1,
-                         glm::value_ptr(reflect * settings.reflectionIntensity));
-        }
-        if (slot.flake >= 0) {
-            glUniform4f(slot.flake, m.getFloat("_Flake"),
-                        m.hasFloat("_FlakeScale") ? m.getFloat("_FlakeScale") : 300.0f, 0.0f, 0.0f);
-        }
-    };
-
-    const auto submit = [&](const Item& item) {
-        if (!current || item.program != currentProgram) {
-            ProgramSlot& slot = programs_->get(item.features, item.program);
-            current = &slot;
-            currentProgram = item.program;
-            slot.program->use();
-            ++stats.stateChanges;
-            currentMaterial = nullptr;
-            if (slot.preparedPass != pass)
-                prepare(slot);
-        }
-        ProgramSlot& slot = *current;
-        const int kind = static_cast<int>(item.features.kind);
-        if (kind != currentKind) {
-            currentKind = kind;
-            applyBlend(item.features.kind);
-        }
-        if (item.material != currentMaterial) {
-            currentMaterial = item.material;
-            ++stats.stateChanges;
-            applyMaterial(slot, *item.material);
-        }
-        const GpuMesh& gpu = gpuMesh(*item.mesh);
-        if (item.mesh != currentMesh) {
-            currentMesh = item.mesh;
-            glBindVertexArray(gpu.vertexArray);
-            ++stats.stateChanges;
-        }
-        const Mat4 model = item.renderer->transform().localToWorldMatrix();
-        const GLenum wanted = glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW;
-        if (wanted != frontFace) {
-            frontFace = wanted;
-            glFrontFace(frontFace);
-        }
-        // The per-draw block (see the shader): placement, light counts, baked
-        // light, then the chosen lights.
-        Vec4 block[kDrawVectors];
-        for (int c = 0; c < 4; ++c)
-            block[c] = model[c];
-        // Normals need the inverse transpose (right under non-uniform scale).
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        for (int c = 0; c < 3; ++c)
-            block[4 + c] = Vec4(normalMatrix[c], 0.0f);
-        int used = 9;
-        block[7] = Vec4(0.0f);
-        block[8] = Vec4(1.0f, 1.0f, 0.0f, 0.0f);
-        if (slot.lit) {
-            const Choice& lights = item.lights;
-            const auto put = [&](int at, const int* chosen, int count) {
-                for (int k = 0; k < count; ++k) {
-                    block[at + 3 * k] = lightPosition_[chosen[k]];
-                    block[at + 3 * k + 1] = lightColour_[chosen[k]];
-                    block[at + 3 * k + 2] = lightSpot_[chosen[k]];
-                }
-                if (count > 0)
-                    used = at + 3 * count;
-            };
-            put(kDrawPixelLightsAt, lights.pixel, lights.pixelCount);
-            put(kDrawVertexLightsAt, lights.vertex, lights.vertexCount);
-            block[7].y = static_cast<float>(lights.vertexCount);
-            if (item.lightmap >= 0) {
-                block[8] = item.renderer->lightmapScaleOffset();
-                bind(1, GL_TEXTURE_2D,
-                     [&] { return gpuTexture(*settings.lightmaps[item.lightmap]); });
-            }
-        }
-        glUniform4fv(slot.draw, used, glm::value_ptr(block[0]));
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
-        stats.triangles += gpu.indexCount / 3;
-    };
-
-    for (const Item& item : opaque_)
-        submit(item);
-    for (const Item& item : blended_)
-        submit(item);
-
-    glBindVertexArray(0);
-    glActiveTexture(GL_TEXTURE0);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glFrontFace(GL_CW);
+void ForwardPass::drawBlended(const CameraView& view, const RenderSettings& settings,
+                              RenderStats& stats) {
+    Submitter submitter(*this, view, settings, stats);
+    for (const Batch& batch : blendedBatches_)
+        submitter.draw(batch);
 }
 
 }  // namespace engine::detail

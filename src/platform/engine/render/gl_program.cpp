@@ -79,6 +79,7 @@ GlProgram::GlProgram(std::string name, const std::string& vertexSource,
         glDeleteProgram(id_);
         throw RenderError("shader '" + name_ + "' does not link: " + *error);
     }
+    ++linked_;
 }
 
 GlProgram::~GlProgram() {

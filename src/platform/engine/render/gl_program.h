@@ -25,10 +25,15 @@ class GlProgram {
     // -1 when the program has no such active uniform.
     int uniform(const std::string& name);
 
+    // Programs linked so far in this process (to see that none is linked
+    // while a frame is drawn once the programs are warm).
+    static long linkedCount() { return linked_; }
+
   private:
     std::string name_;
     unsigned id_ = 0;
     std::unordered_map<std::string, int> uniforms_;
+    static inline long linked_ = 0;
 };
 
 }  // namespace engine::detail

@@ -8,6 +8,7 @@
 #include "platform/engine/host/screen.h"
 #include "platform/engine/overlay.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/render/detail/forward_variants.h"
 #include "platform/engine/render/quality_settings.h"
 #include "platform/engine/scene_object.h"
 
@@ -21,6 +22,28 @@ bool coversScreen(const Camera& camera) {
     return clears && r.x <= 0.0f && r.y <= 0.0f && r.width >= 1.0f && r.height >= 1.0f;
 }
 
+std::vector<PostEffect*> enabledEffects(const Camera& camera) {
+    std::vector<PostEffect*> effects;
+    for (PostEffect* effect : camera.sceneObject().getComponents<PostEffect>()) {
+        if (effect->isActiveAndEnabled())
+            effects.push_back(effect);
+    }
+    return effects;
+}
+
+// A camera with screen effects, a depth image, a lower resolution or the
+// world UI in its picture draws into an image of its own.
+bool drawsOffscreen(const Camera& camera, const std::vector<PostEffect*>& effects) {
+    return !effects.empty() || camera.depthTexture() || QualitySettings::renderScale() < 1.0f ||
+           camera.drawsWorldUi();
+}
+
+std::vector<Camera*> inDepthOrder(std::vector<Camera*> cameras) {
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    return cameras;
+}
+
 }  // namespace
 
 GpuRenderer::GpuRenderer() = default;
@@ -31,9 +54,7 @@ void GpuRenderer::renderFrame(const Renderer& scene, RenderStats& stats) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    std::vector<Camera*> cameras = scene.cameras();
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    const std::vector<Camera*> cameras = inDepthOrder(scene.cameras());
     // Black behind the cameras, unless the first one covers the screen anyway.
     const bool covered = !cameras.empty() && coversScreen(*cameras.front());
     if (!covered) {
@@ -60,15 +81,9 @@ void GpuRenderer::renderCamera(const Camera& camera, const Renderer& scene,
     const int y = static_cast<int>(std::lround(rect.y * Screen::height()));
     const int w = camera.pixelWidth(), h = camera.pixelHeight();
 
-    std::vector<PostEffect*> effects;
-    for (PostEffect* effect : camera.sceneObject().getComponents<PostEffect>()) {
-        if (effect->isActiveAndEnabled())
-            effects.push_back(effect);
-    }
+    const std::vector<PostEffect*> effects = enabledEffects(camera);
     const float scale = QualitySettings::renderScale();
-    // A camera that draws the world UI in its image needs an image of its own.
-    const bool offscreen =
-        !effects.empty() || camera.depthTexture() || scale < 1.0f || camera.drawsWorldUi();
+    const bool offscreen = drawsOffscreen(camera, effects);
 
     CameraView view;
     RenderTarget image;
@@ -88,8 +103,8 @@ void GpuRenderer::renderCamera(const Camera& camera, const Renderer& scene,
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags()) {
         case CameraClear::Sky:
+            // The sky follows the opaque surfaces, where none was drawn.
             glClear(GL_DEPTH_BUFFER_BIT);
-            sky_.draw(view, settings);
             break;
         case CameraClear::SolidColour: {
             const Vec4 c = camera.backgroundColour();
@@ -104,7 +119,10 @@ void GpuRenderer::renderCamera(const Camera& camera, const Renderer& scene,
             break;
     }
 
-    forward_.draw(view, scene, settings, stats);
+    forward_.drawOpaque(view, scene, settings, stats);
+    if (camera.clearFlags() == CameraClear::Sky)
+        sky_.draw(view, settings, SkyPass::Coverage::BehindScene);
+    forward_.drawBlended(view, settings, stats);
     const glm::ivec2 origin = offscreen ? glm::ivec2(0) : glm::ivec2(x, y);
     projectors_.draw(view, origin, scene, forward_.visible(), stats);
     if (offscreen)
@@ -121,7 +139,9 @@ void GpuRenderer::renderCamera(const Camera& camera, const Renderer& scene,
         }
     }
     if (offscreen) {
-        PostContext context(post_, [&](const RenderTarget&) { sky_.draw(view, settings); });
+        PostContext context(post_, [&](const RenderTarget&) {
+            sky_.draw(view, settings, SkyPass::Coverage::Everywhere);
+        });
         for (PostEffect* effect : effects) {
             const RenderTarget next = post_.temporary(image.width, image.height);
             if (effect->prefersInPlace()) {
@@ -136,6 +156,33 @@ void GpuRenderer::renderCamera(const Camera& camera, const Renderer& scene,
         post_.endCamera();
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GpuRenderer::warmUp(const Renderer& scene, const std::vector<const Scene*>& scenes) {
+    const RenderSettings& settings = RenderSettings::active();
+    const std::vector<LikelyDraw> draws =
+        likelyDraws(scenes, settings, QualitySettings::pixelLightCount());
+    // The driver builds a program for each kind of image it draws into.
+    bool window = false, image = false;
+    for (const Camera* camera : scene.cameras())
+        (drawsOffscreen(*camera, enabledEffects(*camera)) ? image : window) = true;
+    if (window) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        forward_.warmUp(draws, settings);
+    }
+    if (image) {
+        post_.beginCamera(1, 1, false);
+        forward_.warmUp(draws, settings);
+        post_.endCamera();
+    }
+    // Then the cameras' pictures as the scene stands, which nobody sees (the
+    // next frame draws over them): the sky, the other passes and the screen
+    // effects meet the compiler now too.
+    RenderStats unseen;
+    forward_.beginFrame();
+    for (const Camera* camera : inDepthOrder(scene.cameras()))
+        renderCamera(*camera, scene, settings, unseen);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 PixelImage GpuRenderer::capture(int width, int height) const {

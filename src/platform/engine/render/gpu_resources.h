@@ -12,6 +12,8 @@ struct GpuMesh {
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
     int indexCount = 0;
+    // Set once its vertex array also reads the forward pass's instance stream.
+    mutable bool readsInstances = false;
 };
 
 // Vertex layout: location 0 position, 1 normal, 2 uv, 3 uv2 (10 floats).

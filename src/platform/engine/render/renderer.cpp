@@ -5,6 +5,7 @@
 #include "platform/engine/host/screen.h"
 #include "platform/engine/render/detail/gpu_context.h"
 #include "platform/engine/render/detail/gpu_renderer.h"
+#include "platform/engine/render/gl_program.h"
 #include "platform/engine/render/render_error.h"
 
 namespace engine {
@@ -23,16 +24,29 @@ void removeFrom(std::vector<T*>& list, T& item) {
 
 }  // namespace
 
-Renderer::Renderer() = default;
+Renderer::Renderer() {
+    sceneLoaded_ = Engine::current().sceneLoaded().subscribe([this](Scene&) { warmUp(); });
+}
 
 Renderer::~Renderer() {
+    Engine::current().sceneLoaded().unsubscribe(sceneLoaded_);
     detachGpu();
 }
 
 void Renderer::frameRender() {
     stats_ = {};
-    if (gpu_)
-        gpu_->renderFrame(*this, stats_);
+    if (!gpu_)
+        return;
+    const long linked = detail::GlProgram::linkedCount();
+    gpu_->renderFrame(*this, stats_);
+    stats_.programsLinked = static_cast<int>(detail::GlProgram::linkedCount() - linked);
+}
+
+void Renderer::warmUp() {
+    if (!gpu_)
+        return;
+    Engine& engine = Engine::current();
+    gpu_->warmUp(*this, {&engine.activeScene(), &engine.persistentObjects(), &engine.templates()});
 }
 
 PixelImage Renderer::capture() const {

@@ -2,7 +2,8 @@
 // The renderer: a subsystem that draws every enabled camera after lateUpdate,
 // then the screen overlay. Rendering components register with it while they
 // are enabled. Without a GPU (headless) it keeps the registry and draws
-// nothing.
+// nothing. When a scene has loaded, it builds the GPU programs that the
+// scene, the objects kept over loads and the templates can need.
 
 #include <filesystem>
 #include <memory>
@@ -33,6 +34,9 @@ struct RenderStats {
     int stateChanges = 0;
     int visibleRenderers = 0;
     int culledRenderers = 0;
+    // GPU programs compiled and linked while the frame was drawn (none once
+    // a loaded scene's programs are warm).
+    int programsLinked = 0;
 };
 
 class Renderer : public Subsystem {
@@ -84,7 +88,10 @@ class Renderer : public Subsystem {
     void detachGpu();
 
   private:
+    void warmUp();
+
     std::unique_ptr<detail::GpuRenderer> gpu_;
+    SubscriptionToken sceneLoaded_ = 0;
     RenderStats stats_;
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;

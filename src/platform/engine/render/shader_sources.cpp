@@ -1,5 +1,6 @@
 #include "platform/engine/render/detail/shader_sources.h"
 
+#include "platform/engine/render/detail/instance_stream.h"
 #include "platform/engine/render/quality_settings.h"
 
 namespace engine::detail {
@@ -14,6 +15,9 @@ std::string header(const ForwardFeatures& f) {
     h += define("PIXEL_LIGHTS_AT", kDrawPixelLightsAt);
     h += define("VERTEX_LIGHTS_AT", kDrawVertexLightsAt);
     h += define("DRAW_VECTORS", kDrawVectors);
+    h += define("INSTANCE_MODEL", kInstanceModelLocation);
+    h += define("INSTANCE_NORMAL", kInstanceNormalLocation);
+    h += define("INSTANCE_LIGHTMAP", kInstanceLightmapLocation);
     h += define("FOG_MODE", f.fogMode);
     h += define("PIXEL_LIGHTS", f.lit() ? f.pixelLights : 0);
     const auto flag = [&](const char* name, bool on) {
@@ -37,13 +41,11 @@ std::string header(const ForwardFeatures& f) {
 // (indexing through a table of light numbers costs the software rasteriser
 // a gather per pixel).
 const char* const kLightFunctions = R"(
-// Everything that changes from draw to draw, in one upload (each uniform call
-// between draws costs the software rasteriser a flush):
-//   [0..3] model matrix, [4..6] normal matrix, [7].y vertex light count
-//   (the pixel lights are counted in the program), [8] baked light scale
-//   and offset, then three vec4s a light
-//   (position or sun direction with w = 0; colour times intensity with
-//   w = 1 / range^2; spot axis with w = cos(half angle), -2 for none).
+// The lights of a draw, in one upload (each uniform call between draws
+// costs the software rasteriser a flush): [0].y vertex light count (the
+// pixel lights are counted in the program), then three vec4s a light
+// (position or sun direction with w = 0; colour times intensity with
+// w = 1 / range^2; spot axis with w = cos(half angle), -2 for none).
 uniform vec4 uDraw[DRAW_VECTORS];
 
 vec3 lightDirection(vec4 position, vec4 colour, vec4 spot, vec3 p, out float attenuation) {
@@ -70,6 +72,10 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec2 aUv2;
+// Per instance: placement, the normals' matrix, the baked light's scale and offset.
+layout(location = INSTANCE_MODEL) in mat4 aModel;
+layout(location = INSTANCE_NORMAL) in mat3 aNormalMatrix;
+layout(location = INSTANCE_LIGHTMAP) in vec4 aLightmapST;
 uniform mat4 uViewProjection;
 uniform vec4 uMainTexST;
 out vec3 vWorldPos;
@@ -88,10 +94,9 @@ out vec3 vLocalPos;
 #endif
 
 void main() {
-    mat4 model = mat4(uDraw[0], uDraw[1], uDraw[2], uDraw[3]);
-    vec4 world = model * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
-    vNormal = normalize(mat3(uDraw[4].xyz, uDraw[5].xyz, uDraw[6].xyz) * aNormal);
+    vNormal = normalize(aNormalMatrix * aNormal);
 #ifdef CAR_PAINT
     vLocalPos = aPosition;
 #endif
@@ -99,11 +104,11 @@ void main() {
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
 #endif
 #ifdef LIGHTMAP
-    vUv2 = aUv2 * uDraw[8].xy + uDraw[8].zw;
+    vUv2 = aUv2 * aLightmapST.xy + aLightmapST.zw;
 #endif
 #ifdef VERTEX_LIGHTS
     vVertexLight = vec3(0.0);
-    int vertexLights = int(uDraw[7].y);
+    int vertexLights = int(uDraw[0].y);
     for (int k = 0; k < vertexLights; ++k) {
         int at = VERTEX_LIGHTS_AT + 3 * k;
         float attenuation;
@@ -307,7 +312,7 @@ void main() {
     vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
     vec4 near = uInverseViewProjection * vec4(corner, -1.0, 1.0);
     vDirection = far.xyz / far.w - near.xyz / near.w;
-    gl_Position = vec4(corner, 0.0, 1.0);
+    gl_Position = vec4(corner, 1.0, 1.0);  // on the far plane
 }
 )";
 

@@ -17,7 +17,7 @@ SkyPass::~SkyPass() {
     glDeleteVertexArrays(1, &emptyVertexArray_);
 }
 
-void SkyPass::draw(const CameraView& view, const RenderSettings& settings) {
+void SkyPass::draw(const CameraView& view, const RenderSettings& settings, Coverage coverage) {
     program_.use();
     // Directions only: the sky is infinitely far away.
     Mat4 rotationOnly = view.view;
@@ -29,7 +29,12 @@ void SkyPass::draw(const CameraView& view, const RenderSettings& settings) {
     glUniform4fv(program_.uniform("uSkyHorizon"), 1, glm::value_ptr(settings.skyHorizon));
     glUniform4fv(program_.uniform("uSkyGround"), 1, glm::value_ptr(settings.skyGround));
     glUniform1f(program_.uniform("uStars"), settings.stars);
-    glDisable(GL_DEPTH_TEST);
+    if (coverage == Coverage::BehindScene) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

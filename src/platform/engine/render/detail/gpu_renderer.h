@@ -20,6 +20,10 @@ class GpuRenderer {
     GpuRenderer();
     void renderFrame(const Renderer& scene, RenderStats& stats);
     PixelImage capture(int width, int height) const;
+    // Builds the programs that the renderers in `scenes` can need and those
+    // that the cameras of `scene` use, so that the frames that follow wait
+    // for no compiler (see ForwardPass::warmUp).
+    void warmUp(const Renderer& scene, const std::vector<const Scene*>& scenes);
     PostChain& post() { return post_; }
 
   private:

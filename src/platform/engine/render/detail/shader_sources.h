@@ -13,8 +13,9 @@ namespace engine::detail {
 
 constexpr int kMaxFrameLights = 16;
 constexpr int kMaxVertexLights = 4;
-// Layout of the per-draw uniform block uDraw (vec4s).
-constexpr int kDrawPixelLightsAt = 9;
+// Layout of the per-draw uniform block uDraw (vec4s): [0].y the vertex
+// light count, then the chosen lights.
+constexpr int kDrawPixelLightsAt = 1;
 constexpr int kDrawVertexLightsAt = kDrawPixelLightsAt + 3 * QualitySettings::kMaxPixelLights;
 constexpr int kDrawVectors = kDrawVertexLightsAt + 3 * kMaxVertexLights;
 

@@ -1,5 +1,8 @@
 #pragma once
-// Internal to the renderer: clears a camera's image to the scene's sky.
+// Internal to the renderer: the scene's sky, at the far plane. A camera that
+// clears to the sky draws it after its opaque surfaces, where the depth
+// buffer is still clear, so that the software rasteriser shades no sky pixel
+// that a surface covers.
 
 #include "platform/engine/detail/internal_only.h"
 
@@ -14,7 +17,11 @@ class SkyPass {
     SkyPass();
     ~SkyPass();
     SkyPass(const SkyPass&) = delete;
-    void draw(const CameraView& view, const RenderSettings& settings);
+    enum class Coverage {
+        Everywhere,  // the whole image, whatever is in it
+        BehindScene  // only where the depth buffer is clear (tested, not written)
+    };
+    void draw(const CameraView& view, const RenderSettings& settings, Coverage coverage);
 
   private:
     GlProgram program_;
