@@ -13,6 +13,7 @@
 #include "content/palette.h"
 #include "content/showroom_camera.h"
 #include "content/stereo_view.h"
+#include "content/studio_reflections.h"
 #include "content/ui_kit.h"
 #include "gameplay/settings/catalog_choices.h"
 #include "gameplay/settings/game_layers.h"
@@ -97,6 +98,8 @@ engine::Transform& stage(engine::Scene& scene) {
     settings.skyTop = {0.03f, 0.04f, 0.08f, 1.0f};
     settings.skyHorizon = {0.16f, 0.12f, 0.2f, 1.0f};
     settings.skyGround = {0.02f, 0.02f, 0.03f, 1.0f};
+    settings.reflectionCube =
+        studioReflections(settings.skyTop, settings.skyHorizon, settings.skyGround);
     settings.ambientLight = {0.3f, 0.3f, 0.36f, 1.0f};
 
     const int road = *gameplay::gameLayerIndex("Road");

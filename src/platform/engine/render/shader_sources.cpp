@@ -241,7 +241,7 @@ void main() {
     // The clear coat: the sky mirrored, weakly face on and fully at grazing
     // angles, and the lights' sharp highlights. It dims the paint under it
     // only by half what it mirrors, so a dark night sky leaves it readable.
-    float coat = 0.04 + 0.96 * pow(facing, 5.0);
+    float coat = 0.06 + 0.94 * pow(facing, 5.0);
     vec3 sky = texture(uCube, reflect(-v, n)).rgb * uReflectColour.rgb;
     colour = colour * (1.0 - 0.5 * coat) + sky * (coat + 0.06) + gloss * 1.6;
 #else

@@ -104,16 +104,20 @@ Cubemap::Cubemap(int size, glm::vec4 fill) : size_(size) {
 }
 
 Cubemap Cubemap::gradient(int size, glm::vec4 top, glm::vec4 horizon, glm::vec4 ground) {
+    return painted(size, [&](const glm::vec3& dir) {
+        return dir.y >= 0.0f ? glm::mix(horizon, top, std::pow(dir.y, 0.6f))
+                             : glm::mix(horizon, ground, std::pow(-dir.y, 0.4f));
+    });
+}
+
+Cubemap Cubemap::painted(int size, const std::function<glm::vec4(const glm::vec3&)>& colourOf) {
     Cubemap cube(size);
     for (int face = 0; face < 6; ++face) {
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
                 const glm::vec3 dir =
                     glm::normalize(faceDirection(face, (x + 0.5f) / size, (y + 0.5f) / size));
-                const glm::vec4 c = dir.y >= 0.0f
-                                        ? glm::mix(horizon, top, std::pow(dir.y, 0.6f))
-                                        : glm::mix(horizon, ground, std::pow(-dir.y, 0.4f));
-                store(&cube.faces_[face][cube.offset(face, x, y)], c);
+                store(&cube.faces_[face][cube.offset(face, x, y)], colourOf(dir));
             }
         }
     }

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/engine/render/gpu_slot.h"
@@ -58,6 +60,8 @@ class Cubemap {
     // A sky-like environment: `top` straight up, `horizon` level, `ground`
     // below, blended smoothly by height.
     static Cubemap gradient(int size, glm::vec4 top, glm::vec4 horizon, glm::vec4 ground);
+    // Each texel the colour `colourOf` gives for its (unit) direction.
+    static Cubemap painted(int size, const std::function<glm::vec4(const glm::vec3&)>& colourOf);
 
     int size() const { return size_; }
     glm::vec4 pixel(int face, int x, int y) const;
