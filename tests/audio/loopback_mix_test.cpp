@@ -154,9 +154,17 @@ TEST_F(LoopbackMix, PausedListenerHoldsTheMixAndResumes) {
 }
 
 TEST_F(LoopbackMix, NoListenerMeansSilence) {
-    engine::audio().activeListener()->setEnabled(false);
+    engine::AudioListener& listener = *engine::audio().activeListener();
+    listener.setEnabled(false);
     AudioSource& s = tone(Vec3(0.0f), false);
     s.play();
+    listener.setEnabled(true);  // later in the same frame, as a scene starts
+    EXPECT_GT(listen().both(), 0.1f);
+    EXPECT_FALSE(logs.contains("no AudioListener is enabled"))
+        << "no warning for a listener that arrives before the frame is heard";
+
+    listener.setEnabled(false);
+    listen(0.05f);  // the mixer's short fade-out
     EXPECT_LT(listen().both(), kSilent);
     EXPECT_TRUE(logs.contains("no AudioListener is enabled"));
 }

@@ -81,6 +81,7 @@ void AudioSystem::frameRender() {
         pushSource(*source, voice);
     if (!preparedEffects_)
         prepareEffects();
+    warnIfUnheard();
 }
 
 // Sound effects made on demand are made once the first frame is out, so that
@@ -98,6 +99,20 @@ void AudioSystem::prepareEffects() {
     }
 }
 
+void AudioSystem::warnIfUnheard() {
+    // Checked as the frame's sound goes out, not as a source starts: a scene
+    // may start its music before the camera that carries its listener.
+    if (warnedNoListener_ || activeListener() || output_ == AudioOutput::Silent)
+        return;
+    const bool playing = std::any_of(sources_.begin(), sources_.end(), [this](const auto& entry) {
+        return backend_->isPlaying(entry.first);
+    });
+    if (playing) {
+        log("Audio: no AudioListener is enabled; sound is muted");
+        warnedNoListener_ = true;
+    }
+}
+
 int AudioSystem::addSource(AudioSource& source) {
     const int voice = backend_->createVoice();
     sources_[voice] = &source;
@@ -111,11 +126,6 @@ void AudioSystem::removeSource(int voice) {
 }
 
 void AudioSystem::play(const AudioSource& source, int voice) {
-    // Only an output that is heard can be muted by a missing listener.
-    if (!activeListener() && output_ != AudioOutput::Silent && !warnedNoListener_) {
-        log("Audio: no AudioListener is enabled; sound is muted");
-        warnedNoListener_ = true;
-    }
     pushListener();
     pushSource(source, voice);
     backend_->play(voice);

@@ -65,6 +65,9 @@ class AudioSystem final : public Subsystem {
     void pushSource(const AudioSource& source, int voice);
     void pushListener();
     void prepareEffects();
+    // Once, when sound plays on an output that is heard but no listener is
+    // enabled.
+    void warnIfUnheard();
 
     std::unique_ptr<AudioBackend> backend_;
     AudioOutput output_ = AudioOutput::Silent;
