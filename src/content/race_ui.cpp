@@ -1,5 +1,6 @@
 #include "content/race_ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -256,7 +257,9 @@ void CountdownLabel::update() {
     if (!run->gameStarted) {
         const double t = engine::time().timeSinceSceneLoad();
         const double left = gameplay::VX_GamePlayHandler::kCountdownSeconds - t;
-        show(*text, t < 1.0 ? "READY" : std::to_string(static_cast<int>(std::ceil(left))));
+        // The run may start a frame after the clock reads 4 s: "1" holds till "GO!".
+        const int digit = std::max(1, static_cast<int>(std::ceil(left)));
+        show(*text, t < 1.0 ? "READY" : std::to_string(digit));
         return;
     }
     sinceGo_ += engine::time().deltaTime();

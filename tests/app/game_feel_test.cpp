@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app_fixture.h"
 #include "content/boost_glow.h"
+#include "content/content.h"
 #include "content/crash_feel.h"
 #include "content/highway_layout.h"
 #include "content/near_miss_label.h"
+#include "content/race_ui.h"
 #include "content/results_board.h"
 #include "effects/scenery/vx_viewport.h"
 #include "gameplay/camera/car_camera.h"
@@ -150,6 +153,49 @@ TEST_F(GameFeel, ImpactsSoundLouderWithSpeedAndKnocksThatEndNoRunSoundToo) {
             EXPECT_TRUE(source->isPlaying());
         }
     }
+}
+
+// Sign changes a second: the clip's pitch.
+float crossingsPerSecond(const engine::AudioClip& clip) {
+    int crossings = 0;
+    for (std::size_t i = 1; i < clip.frames(); ++i)
+        crossings += (clip.sample(i - 1, 0) < 0.0f) != (clip.sample(i, 0) < 0.0f);
+    return static_cast<float>(crossings) / clip.length();
+}
+
+TEST_F(GameFeel, TheCountdownBeepsWithEachDigitAndHigherWithGo) {
+    engine.loadSceneNow(content::kHighwayDayScene);
+    const engine::Text& label =
+        *engine.findObjectOfType<content::CountdownLabel>()->getComponent<engine::Text>();
+    std::vector<std::string> shown;
+    std::vector<std::pair<std::string, const engine::AudioClip*>> beeps;  // with the text
+    std::set<const engine::AudioSource*> sounding;
+    for (int frame = 0; frame < 300; ++frame) {
+        step();
+        if (shown.empty() || shown.back() != label.text)
+            shown.push_back(label.text);
+        std::set<const engine::AudioSource*> now;
+        for (const auto* source : engine.findObjectsOfType<engine::AudioSource>()) {
+            if (source->sceneObject().name() != "Countdown Beep")
+                continue;
+            now.insert(source);
+            if (!sounding.contains(source))
+                beeps.emplace_back(label.text, source->clip.get());
+        }
+        sounding = std::move(now);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"READY", "3", "2", "1", "GO!", ""}));
+    ASSERT_EQ(beeps.size(), 4u) << "none with READY";
+    const engine::AudioClip* digit = beeps[0].second;
+    const engine::AudioClip* go = beeps[3].second;
+    ASSERT_TRUE(digit && go);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(beeps[i].first, std::to_string(3 - i)) << "a beep as the digit shows";
+        EXPECT_EQ(beeps[i].second, digit);
+    }
+    EXPECT_EQ(beeps[3].first, "GO!");
+    EXPECT_GT(crossingsPerSecond(*go), 1.5f * crossingsPerSecond(*digit)) << "higher with GO!";
+    EXPECT_GT(go->length(), digit->length());
 }
 
 TEST_F(GameFeel, AfterACrashTheEngineFallsToIdleAndStops) {

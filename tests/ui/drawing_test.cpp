@@ -72,4 +72,39 @@ TEST_F(Drawing, ButtonTintIsDrawn) {
               button.getComponent<engine::Image>()->colour * button.colours.disabled);
 }
 
+TEST_F(Drawing, AHighlightedButtonWearsItsFocusRingARestingOneDoesNot) {
+    auto& left = engine::createButton(root(), "Left", "");
+    auto& right = engine::createButton(root(), "Right", "");
+    left.getComponent<engine::RectTransform>()->anchoredPosition = {-300.0f, 0.0f};
+    right.getComponent<engine::RectTransform>()->anchoredPosition = {300.0f, 0.0f};
+    // The ring's bars round each button: inside its rectangle grown by the
+    // ring's width, not inside the rectangle itself.
+    auto ringBars = [&](const engine::Button& button) {
+        const engine::UiRect r = onScreen(button);
+        const float w = button.focusRingWidth;
+        int bars = 0;
+        for (const OverlayItem& item : drawn()) {
+            const bool around = item.min.x >= r.min.x - w && item.max.x <= r.max.x + w &&
+                                item.min.y >= r.min.y - w && item.max.y <= r.max.y + w;
+            const bool inside = item.min.x >= r.min.x && item.max.x <= r.max.x &&
+                                item.min.y >= r.min.y && item.max.y <= r.max.y;
+            bars += item.kind == OverlayItem::Kind::Rect && around && !inside &&
+                    item.colour == button.focusRingColour;
+        }
+        return bars;
+    };
+    EXPECT_EQ(ringBars(left) + ringBars(right), 0) << "both at rest";
+
+    engine::ui().select(&left);  // as the keys move the focus
+    step();
+    EXPECT_EQ(ringBars(left), 4);
+    EXPECT_EQ(ringBars(right), 0);
+
+    engine::ui().select(nullptr);
+    mouseTo(onScreen(right).centre());  // the pointer hovers
+    step();
+    EXPECT_EQ(ringBars(left), 0);
+    EXPECT_EQ(ringBars(right), 4);
+}
+
 }  // namespace
