@@ -21,6 +21,9 @@ const HighwayLook& dayLook() {
         l.sun.discColour = {1.0f, 0.93f, 0.75f, 1.0f};
         l.sun.discSize = 70.0f;
         l.sun.shafts = true;
+        // The sky and the sunlit verges are bright already: the sun and the
+        // highlights glow, not the whole horizon.
+        l.glow = {.threshold = 0.93f, .softKnee = 0.05f, .intensity = 0.7f};
         return l;
     }();
     return look;
@@ -104,6 +107,9 @@ const HighwayLook& snowLook() {
         c.rock = {0.62f, 0.63f, 0.66f, 1.0f};
         c.line = {0.75f, 0.76f, 0.74f, 1.0f};
         l.weather = Weather::Snow;
+        // Snow fields are near white under the sky: only what outshines them
+        // glows, and gently.
+        l.glow = {.threshold = 0.97f, .softKnee = 0.03f, .intensity = 0.35f};
         return l;
     }();
     return look;

@@ -61,6 +61,15 @@ struct SunLook {
     bool shafts = false;
 };
 
+// How the camera's bloom glows when the player switches it on: a bright
+// scene (snow, a day sky) needs a higher threshold and a gentler glow than a
+// night of lamps, or the whole frame washes white.
+struct BloomLook {
+    float threshold = 0.75f;  // the brightness where the glow begins
+    float softKnee = 0.12f;
+    float intensity = 2.0f;
+};
+
 struct HighwayLook {
     const char* sceneName;
     gameplay::VX_GamePlayHandler::DayOrNight dayOrNight;
@@ -69,6 +78,7 @@ struct HighwayLook {
     RoadLook road;
     Weather weather = Weather::Clear;
     bool bloom = false;
+    BloomLook glow{};
 };
 
 const HighwayLook& dayLook();

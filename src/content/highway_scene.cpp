@@ -126,6 +126,9 @@ void screenEffects(engine::SceneObject& camera, const HighwayLook& look, engine:
     camera.addComponent<effects::SpeedBlur>();
     auto& bloom = camera.addComponent<image_effects::Bloom>();
     bloom.setEnabled(look.bloom);
+    bloom.threshold = look.glow.threshold;
+    bloom.softKnee = look.glow.softKnee;
+    bloom.intensity = look.glow.intensity;
     // The options' switch turns this one on and off (from the stored choice).
     if (auto* options = camera.getComponent<menus::VX_ImageEffects>())
         options->bloom = &bloom;

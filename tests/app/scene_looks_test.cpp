@@ -191,5 +191,20 @@ TEST_F(SceneLooks, BloomBrightensAroundTheLamps) {
         << "dark sky far from any lamp stays as it was";
 }
 
+TEST_F(SceneLooks, BloomInTheBrightHighwaysLeavesTheFrameReadable) {
+    for (const int scene : {content::kHighwayDayScene, content::kHighwaySnowScene}) {
+        load(scene, kEye, kAhead);
+        if (auto* weather = engine.findObjectOfType<engine::ParticleSystem>())
+            weather->setEnabled(false);
+        auto& bloom = onCamera<image_effects::Bloom>();
+        bloom.setEnabled(true);
+        const engine::PixelImage glowing = render();
+        bloom.setEnabled(false);
+        const engine::PixelImage plain = render();
+        const float washed = changedShare(glowing, plain, {0, 0}, {1280, 720}, 0.08f);
+        EXPECT_LT(washed, 0.1f) << "scene " << scene << ": the glow washes over the frame";
+    }
+}
+
 }  // namespace
 }  // namespace app_test
