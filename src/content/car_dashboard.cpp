@@ -28,6 +28,15 @@ constexpr float kLabelDistance = 1.6f;
 constexpr float kRevRest = -105.0f;
 constexpr float kSpeedRest = -120.0f;
 constexpr float kSpeedSweep = 240.0f;
+// The dials' centres in the dashboard's frame: up, and back towards the driver.
+constexpr float kDialY = 0.165f;
+constexpr float kDialZ = 0.18f;
+// The driver's eye over the dials' centres: this far above them, and this far
+// behind the dashboard's origin. So the bonnet view shows the dials in the
+// same low band of the frame in every car, over the road and clear of a
+// banner along the bottom edge.
+constexpr float kEyeOverDials = 0.17f;
+constexpr float kEyeBehind = 0.75f;
 
 struct DashParts {
     std::shared_ptr<engine::Material> panel, face, ring, tick, needle, skin, sleeve;
@@ -137,11 +146,11 @@ void addHands(engine::SceneObject& dash, engine::SceneObject& car) {
 
 void addDashboard(engine::SceneObject& car, const BodyStyle& s, float topSpeed) {
     engine::Scene& scene = *car.scene();
-    const float beltline = s.clearance + s.body.y;
     const float cabinWidth = s.body.x - s.cabinInset;
 
     engine::SceneObject& dash = scene.createObject("Dashboard", &car.transform());
-    dash.transform().setLocalPosition({0.0f, beltline, panelZ(s)});
+    // Under the driver's eye, wherever the cabin puts it.
+    dash.transform().setLocalPosition({0.0f, driverEye(s).y - kDialY - kEyeOverDials, panelZ(s)});
     dash.transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
     const DashParts& p = parts();
     engine::MeshBuilder look;
@@ -151,8 +160,8 @@ void addDashboard(engine::SceneObject& car, const BodyStyle& s, float topSpeed) 
     look.add(*engine::makeBevelledBox({0.4f, 0.03f, 0.16f}, 0.01f),
              placedAt({kDriverX, 0.25f, 0.12f}), p.panel);
     // The rev counter on the driver's left, the speedometer on the right.
-    const glm::vec3 rev(kDriverX + 0.085f, 0.165f, 0.18f);
-    const glm::vec3 speedo(kDriverX - 0.085f, 0.165f, 0.18f);
+    const glm::vec3 rev(kDriverX + 0.085f, kDialY, kDialZ);
+    const glm::vec3 speedo(kDriverX - 0.085f, kDialY, kDialZ);
     look.add(*engine::makeBox({0.36f, 0.17f, 0.03f}), placedAt({kDriverX, 0.16f, 0.16f}), p.panel);
     addDial(look, rev, kRevRest, 210.0f);
     addDial(look, speedo, kSpeedRest, kSpeedSweep);
@@ -175,7 +184,7 @@ void addDashboard(engine::SceneObject& car, const BodyStyle& s, float topSpeed) 
 }
 
 glm::vec3 driverEye(const BodyStyle& s) {
-    return {-kDriverX, s.clearance + s.body.y + s.cabinHeight * 0.62f, panelZ(s) - 0.75f};
+    return {-kDriverX, s.clearance + s.body.y + s.cabinHeight * 0.62f, panelZ(s) - kEyeBehind};
 }
 
 }  // namespace content

@@ -9,16 +9,20 @@
 
 #include "app_fixture.h"
 #include "content/highway_layout.h"
+#include "gameplay/camera/car_camera.h"
 #include "gameplay/driving/highway_vehicle_controller.h"
 #include "gameplay/run/ui_dashboard_display.h"
 #include "gameplay/run/vx_player_handler.h"
+#include "gameplay/settings/vx_player_cars.h"
 #include "gameplay/world/vx_road_pooling.h"
 #include "gameplay/world/vx_traffic_car.h"
 #include "gameplay/world/vx_traffic_pooling.h"
+#include "platform/ads.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/render.h"
 #include "platform/engine/ui.h"
 #include "saved_state/keys.h"
+#include "saved_state/saved_game.h"
 
 namespace app_test {
 namespace {
@@ -54,6 +58,35 @@ class Highway : public GameFixture {
         input().simulateKey(key, false);
     }
 };
+
+TEST_F(Highway, EveryCarsDialsSitLowInTheBonnetViewClearOfTheBanner) {
+    constexpr float kDialReach = 0.075f;  // a dial's ring, from its centre (m)
+    const int cars = static_cast<int>(gameplay::VX_PlayerCars::Instance().cars.size());
+    for (int index = 0; index < cars; ++index) {
+        SCOPED_TRACE("car " + std::to_string(index));
+        saved_state::SavedGame::current().setSelectedPlayerCarIndex(index);
+        startHighwayRun();
+        clearTraffic();
+        engine.findObjectOfType<gameplay::CarCamera>()->cameraSwitchCount = 2;
+        runFor(2.0f);  // the view settles on the bonnet
+        const auto banners = ads::network().presenter().visibleBanners();
+        ASSERT_FALSE(banners.empty());
+        const glm::vec2 screen(engine::Screen::width(), engine::Screen::height());
+        const float bannerTop = ads::network().presenter().bannerRect(*banners[0], screen).min.y;
+        const engine::Camera& eye = *engine::Camera::main();
+        for (const char* needle : {"Dashboard/Rev Needle", "Dashboard/Speed Needle"}) {
+            const engine::Transform& dial = *car().transform().find(needle);
+            for (const engine::Vec3 side : {dial.up(), -dial.up(), dial.right(), -dial.right()}) {
+                const engine::Vec3 at = eye.worldToScreenPoint(dial.position() + side * kDialReach);
+                const float fromTop = screen.y - at.y;
+                EXPECT_GT(at.z, 0.0f) << needle << " is in front of the eye";
+                EXPECT_TRUE(at.x > 0.0f && at.x < screen.x) << needle;
+                EXPECT_GT(fromTop, screen.y * 0.5f) << needle << ": the road stays in view above";
+                EXPECT_LT(fromTop, bannerTop) << needle << " reaches under the banner";
+            }
+        }
+    }
+}
 
 TEST_F(Highway, TheRunStartsInTheThirdLaneWithTheCameraBehindAndTrafficInTheLanes) {
     startHighwayRun();
