@@ -179,11 +179,25 @@ Glasshouse glasshouseOf(const BodyStyle& s, const Frame& f) {
 
 void addLamps(engine::MeshBuilder& b, const BodyStyle& s, const Frame& f, const LookMaterials& m) {
     const LampPlaces lamps = lampPlaces(s);
-    const auto head = engine::makeBox({s.headLamp.x, s.headLamp.y, 0.05f});
     const auto tail = engine::makeBox({s.tailLamp.x, s.tailLamp.y, 0.05f});
-    for (float side : {-1.0f, 1.0f}) {
-        put(b, *head, at({side * lamps.head.x, lamps.head.y, lamps.head.z}), m.headLens);
+    for (float side : {-1.0f, 1.0f})
         put(b, *tail, at({side * lamps.tail.x, lamps.tail.y, lamps.tail.z}), m.tailLens);
+    if (s.roundLamps) {
+        // Two round lamps a side, filling the lamp's width.
+        const float r = std::min(s.headLamp.y, s.headLamp.x * 0.5f) * 0.5f;
+        const auto lens = engine::makeCylinder(r, 0.05f, 12);
+        const glm::mat4 facing =
+            glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+        for (float side : {-1.0f, 1.0f}) {
+            for (float pair : {-1.0f, 1.0f}) {
+                const float x = side * lamps.head.x + pair * s.headLamp.x * 0.25f;
+                put(b, *lens, at({x, lamps.head.y, lamps.head.z}) * facing, m.headLens);
+            }
+        }
+    } else {
+        const auto head = engine::makeBox({s.headLamp.x, s.headLamp.y, 0.05f});
+        for (float side : {-1.0f, 1.0f})
+            put(b, *head, at({side * lamps.head.x, lamps.head.y, lamps.head.z}), m.headLens);
     }
     if (s.tailBar) {
         put(b, *engine::makeBox({lamps.tail.x * 2.0f, 0.035f, 0.045f}),

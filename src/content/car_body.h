@@ -48,6 +48,7 @@ struct BodyStyle {
     float wingHeight = 0.0f;  // of a tall wing above the deck
     int doors = 4;            // 2 or 4, their shut lines on the flanks (0: none drawn)
     glm::vec2 headLamp{0.34f, 0.11f};
+    bool roundLamps = false;  // two round head lamps a side in the lamp's place
     glm::vec2 tailLamp{0.32f, 0.12f};
     bool tailBar = false;  // a light bar across the tail between the lamps
     float grille = 0.45f;  // share of the width (0: none)
