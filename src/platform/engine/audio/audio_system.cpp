@@ -1,6 +1,7 @@
 #include "platform/engine/audio/audio_system.h"
 
 #include <algorithm>
+#include <future>
 
 #include "platform/engine/asset_registry.h"
 #include "platform/engine/audio/audio_listener.h"
@@ -15,10 +16,12 @@ namespace {
 
 struct RequestedOutput {
     AudioOutput output = AudioOutput::Silent;
+    // The device, being opened on a thread of its own since it was asked for.
+    std::future<OpenAlOpening> device;
 };
 
-AudioOutput& requested() {
-    return service<RequestedOutput>().output;
+RequestedOutput& requested() {
+    return service<RequestedOutput>();
 }
 
 // Pitch 0 would freeze a voice forever and OpenAL rejects negative pitch.
@@ -31,13 +34,30 @@ constexpr float kEffectSeconds = 5.0f;
 }  // namespace
 
 void AudioSystem::setOutput(AudioOutput output) {
-    requested() = output;
+    RequestedOutput& request = requested();
+    request.output = output;
+    request.device = {};
+    if (output != AudioOutput::Device)
+        return;
+    // Opening the device and its context takes milliseconds: it goes on while
+    // the game starts. The driver is chosen here, on the main thread, first.
+    const bool nullDriver = chooseOpenAlDriver();
+    request.device =
+        std::async(std::launch::async, [queue = Engine::current().mainThreadQueue(), nullDriver] {
+            OpenAlOpening opening = openOpenAlDevice(queue);
+            opening.nullDriver = nullDriver;
+            return opening;
+        });
 }
 
 AudioSystem::AudioSystem() {
-    const AudioOutput wanted = requested();
+    RequestedOutput& request = requested();
+    const AudioOutput wanted = request.output;
+    const std::shared_ptr<MainThreadQueue>& queue = Engine::current().mainThreadQueue();
     if (wanted == AudioOutput::Device) {
-        OpenAlOpening opening = openOpenAlDevice();
+        if (!request.device.valid())
+            setOutput(AudioOutput::Device);
+        OpenAlOpening opening = request.device.get();
         if (opening.backend) {
             if (opening.nullDriver)
                 log("Audio: no sound device; OpenAL Soft plays to its null driver");
@@ -47,7 +67,7 @@ AudioSystem::AudioSystem() {
             log("Audio: no sound output (" + opening.error + "); sound is silent");
         }
     } else if (wanted == AudioOutput::Loopback) {
-        OpenAlOpening opening = openOpenAlLoopback(kLoopbackRate);
+        OpenAlOpening opening = openOpenAlLoopback(kLoopbackRate, queue);
         if (opening.backend) {
             backend_ = std::move(opening.backend);
             output_ = AudioOutput::Loopback;

@@ -15,7 +15,6 @@
 #include "platform/engine/audio/detail/clip_maker.h"
 #include "platform/engine/audio/detail/openal_probe.h"
 #include "platform/engine/audio/detail/voice_clock.h"
-#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
 namespace engine {
@@ -29,14 +28,15 @@ void setAlVector(ALuint source, ALenum param, const glm::vec3& v) {
 class OpenAlBackend final : public AudioBackend {
   public:
     OpenAlBackend(ALCdevice* device, ALCcontext* context, std::string name,
-                  LPALCRENDERSAMPLESSOFT render, int sampleRate)
+                  LPALCRENDERSAMPLESSOFT render, int sampleRate,
+                  std::shared_ptr<MainThreadQueue> mainThread)
         : device_(device),
           context_(context),
           name_(std::move(name)),
           render_(render),
           sampleRate_(sampleRate),
           floatBuffers_(alIsExtensionPresent("AL_EXT_FLOAT32")),
-          maker_(Engine::current().mainThreadQueue()) {
+          maker_(std::move(mainThread)) {
         // Gain falls as minDistance / distance and stays put past maxDistance.
         alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
         alDopplerFactor(0.0f);
@@ -327,7 +327,8 @@ class OpenAlBackend final : public AudioBackend {
 };
 
 OpenAlOpening contextOn(ALCdevice* device, const ALCint* attributes, std::string name,
-                        LPALCRENDERSAMPLESSOFT render, int sampleRate) {
+                        LPALCRENDERSAMPLESSOFT render, int sampleRate,
+                        std::shared_ptr<MainThreadQueue> mainThread) {
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context)
@@ -335,17 +336,15 @@ OpenAlOpening contextOn(ALCdevice* device, const ALCint* attributes, std::string
         alcCloseDevice(device);
         return {nullptr, false, "cannot create an OpenAL context"};
     }
-    return {std::make_unique<OpenAlBackend>(device, context, std::move(name), render, sampleRate),
+    return {std::make_unique<OpenAlBackend>(device, context, std::move(name), render, sampleRate,
+                                            std::move(mainThread)),
             false,
             {}};
 }
 
 }  // namespace
 
-OpenAlOpening openOpenAlDevice() {
-    // OpenAL Soft picks its driver once per process, at its first call, so
-    // whether a real device opens is asked in a child process: where none
-    // does, the null driver is chosen before our first call.
+bool chooseOpenAlDriver() {
     static const bool useNullDriver = [] {
         if (std::getenv("ALSOFT_DRIVERS"))
             return false;
@@ -354,18 +353,20 @@ OpenAlOpening openOpenAlDevice() {
         setenv("ALSOFT_DRIVERS", "null", 1);
         return true;
     }();
+    return useNullDriver;
+}
+
+OpenAlOpening openOpenAlDevice(std::shared_ptr<MainThreadQueue> mainThread) {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device)
         return {nullptr, false, "no OpenAL device opens"};
     const char* deviceName = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    OpenAlOpening opening =
-        contextOn(device, nullptr, std::string("OpenAL Soft: ") + (deviceName ? deviceName : "?"),
-                  nullptr, 0);
-    opening.nullDriver = useNullDriver;
-    return opening;
+    return contextOn(device, nullptr,
+                     std::string("OpenAL Soft: ") + (deviceName ? deviceName : "?"), nullptr, 0,
+                     std::move(mainThread));
 }
 
-OpenAlOpening openOpenAlLoopback(int sampleRate) {
+OpenAlOpening openOpenAlLoopback(int sampleRate, std::shared_ptr<MainThreadQueue> mainThread) {
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         return {nullptr, false, "OpenAL has no ALC_SOFT_loopback"};
     }
@@ -396,7 +397,8 @@ OpenAlOpening openOpenAlLoopback(int sampleRate) {
                                  ALC_HRTF_SOFT,
                                  ALC_FALSE,
                                  0};
-    return contextOn(device, attributes, "OpenAL Soft: loopback", render, sampleRate);
+    return contextOn(device, attributes, "OpenAL Soft: loopback", render, sampleRate,
+                     std::move(mainThread));
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/engine/audio/detail/audio_backend.h"
+#include "platform/engine/main_thread_queue.h"
 
 namespace engine {
 
@@ -18,7 +19,14 @@ struct OpenAlOpening {
     std::string error;                      // why opening failed
 };
 
-OpenAlOpening openOpenAlDevice();
-OpenAlOpening openOpenAlLoopback(int sampleRate);
+// OpenAL Soft picks its driver once per process, at its first call: where
+// the default device does not open (asked in a child process) this picks the
+// null driver first. True when it did. Call it on the main thread before any
+// other thread uses OpenAL: it forks.
+bool chooseOpenAlDriver();
+// The default device, on any thread once the driver is chosen. Made samples
+// of clips reach the clips through `mainThread`.
+OpenAlOpening openOpenAlDevice(std::shared_ptr<MainThreadQueue> mainThread);
+OpenAlOpening openOpenAlLoopback(int sampleRate, std::shared_ptr<MainThreadQueue> mainThread);
 
 }  // namespace engine
