@@ -153,3 +153,32 @@ TEST_F(LifecycleTest, LongFramesAreCappedAtAThirdOfASecond) {
 }
 
 }  // namespace
+
+namespace {
+
+// An intermediate class that overrides frame callbacks for the classes below
+// it, as the post-effect base does.
+class Ticking : public engine::Component {
+  public:
+    void update() override { journal.push_back(tag + ".update"); }
+    void lateUpdate() override { journal.push_back(tag + ".lateUpdate"); }
+    std::string tag;
+};
+class TickingLeaf : public Behaviour<TickingLeaf, Ticking> {
+  public:
+    void lateUpdate() override { journal.push_back(tag + ".leaf lateUpdate"); }
+};
+class TickingLeafBelow : public Behaviour<TickingLeafBelow, TickingLeaf> {};
+
+TEST_F(LifecycleTest, FrameCallbacksReachOverridesMadeInAnyClassAbove) {
+    SceneObject& object = engine.createObject("o");
+    object.addComponent<TickingLeaf>().tag = "leaf";
+    object.addComponent<TickingLeafBelow>().tag = "below";
+    step();
+    journal.clear();
+    step();
+    EXPECT_THAT(framesOnly(), ElementsAre("leaf.update", "below.update", "leaf.leaf lateUpdate",
+                                          "below.leaf lateUpdate"));
+}
+
+}  // namespace

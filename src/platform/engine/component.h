@@ -79,6 +79,12 @@ class Component : public EngineObject {
     virtual void onTriggerExit(Collider&) {}
     virtual void onPointerClick(const PointerEvent&) {}
 
+    // The frame, step and contact callbacks above that the component's class
+    // overrides, as OverriddenCallback bits: the engine calls no others.
+    virtual unsigned overriddenCallbacks() const = 0;
+    // The same, known from the component's first enabling on (none before).
+    bool overridesAny(unsigned callbacks) const { return (callbacks_ & callbacks) != 0; }
+
     // Named messages. Returns false when this component has no handler.
     bool receiveMessage(const std::string& name, const Value& argument);
 
@@ -156,9 +162,39 @@ class Component : public EngineObject {
     bool started_ = false;
     bool enabledState_ = false;  // onEnable ran without a matching onDisable
     int liveIndex_ = -1;         // slot in the engine's dispatch list
+    unsigned callbacks_ = 0;     // overriddenCallbacks(), kept while live
     std::vector<std::pair<std::string, MessageFn>> messages_;
     std::vector<std::pair<std::string, RoutineFn>> routines_;
 };
+
+enum OverriddenCallback : unsigned {
+    kOverridesFixedUpdate = 1u << 0,
+    kOverridesUpdate = 1u << 1,
+    kOverridesLateUpdate = 1u << 2,
+    kOverridesCollisionEnter = 1u << 3,
+    kOverridesTriggerStay = 1u << 4,
+    kOverridesTriggerExit = 1u << 5,
+};
+
+namespace detail {
+// Whether T or a class between it and Component overrides a callback: only
+// then does naming it through T give a member of another class.
+template <class T>
+constexpr unsigned callbacksOverriddenBy() {
+    const auto bit = [](bool overridden, unsigned bit) { return overridden ? bit : 0u; };
+    using Frame = void (Component::*)();
+    return bit(!std::is_same_v<decltype(&T::fixedUpdate), Frame>, kOverridesFixedUpdate) |
+           bit(!std::is_same_v<decltype(&T::update), Frame>, kOverridesUpdate) |
+           bit(!std::is_same_v<decltype(&T::lateUpdate), Frame>, kOverridesLateUpdate) |
+           bit(!std::is_same_v<decltype(&T::onCollisionEnter),
+                               void (Component::*)(const Collision&)>,
+               kOverridesCollisionEnter) |
+           bit(!std::is_same_v<decltype(&T::onTriggerStay), void (Component::*)(Collider&)>,
+               kOverridesTriggerStay) |
+           bit(!std::is_same_v<decltype(&T::onTriggerExit), void (Component::*)(Collider&)>,
+               kOverridesTriggerExit);
+}
+}  // namespace detail
 
 // The base every concrete component derives from; gives it its copy.
 template <class Self, class Base = Component>
@@ -168,6 +204,7 @@ class Behaviour : public Base {
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Self>(static_cast<const Self&>(*this));
     }
+    unsigned overriddenCallbacks() const override { return detail::callbacksOverriddenBy<Self>(); }
 };
 
 }  // namespace engine

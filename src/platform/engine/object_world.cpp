@@ -21,27 +21,27 @@ ObjectWorld::ObjectWorld(Scheduler& scheduler, SceneManager& scenes)
 
 // ---------------------------------------------------------------- frame
 
-template <void (Component::*Callback)()>
+template <void (Component::*Callback)(), unsigned Overridden>
 void ObjectWorld::dispatch(const char* name) {
     // Components enabled during this pass wait for the next one.
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = live_[i];
-        if (component && component->started_)
+        if (component && component->started_ && (component->callbacks_ & Overridden))
             detail::guardCallback(*component, name, [&] { (component->*Callback)(); });
     }
 }
 
 void ObjectWorld::fixedUpdate() {
-    dispatch<&Component::fixedUpdate>("fixedUpdate");
+    dispatch<&Component::fixedUpdate, kOverridesFixedUpdate>("fixedUpdate");
 }
 
 void ObjectWorld::update() {
-    dispatch<&Component::update>("update");
+    dispatch<&Component::update, kOverridesUpdate>("update");
 }
 
 void ObjectWorld::lateUpdate() {
-    dispatch<&Component::lateUpdate>("lateUpdate");
+    dispatch<&Component::lateUpdate, kOverridesLateUpdate>("lateUpdate");
 }
 
 void ObjectWorld::runPendingStarts() {
@@ -85,6 +85,7 @@ void ObjectWorld::flushDestroyed() {
 
 void ObjectWorld::enterLive(Component& component) {
     component.enabledState_ = true;
+    component.callbacks_ = component.overriddenCallbacks();
     if (!isTransform(component)) {
         component.liveIndex_ = static_cast<int>(live_.size());
         live_.push_back(&component);

@@ -77,7 +77,7 @@ class ObjectWorld {
     std::vector<std::string> validate() const;
 
   private:
-    template <void (Component::*Callback)()>
+    template <void (Component::*Callback)(), unsigned Overridden>
     void dispatch(const char* name);
     void activateTree(SceneObject& object);
     void deactivateTree(SceneObject& object);

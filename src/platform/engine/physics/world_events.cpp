@@ -173,11 +173,11 @@ void WorldState::deliver() {
     // Every active, enabled component of the collider's object and of its
     // body's object, while the pair still takes part.
     const auto reportTo = [&](const PairKey& key, Collider& collider, const char* callback,
-                              auto&& call) {
+                              unsigned overridden, auto&& call) {
         const auto reportToObject = [&](SceneObject& object) {
             for (std::size_t i = 0; i < object.components().size() && bothTakePart(key); ++i) {
                 Component& component = *object.components()[i];
-                if (component.isActiveAndEnabled())
+                if (component.isActiveAndEnabled() && component.overridesAny(overridden))
                     detail::guardCallback(component, callback, [&] { call(component); });
             }
         };
@@ -204,19 +204,23 @@ void WorldState::deliver() {
                                  std::move(event.points)};
                 for (ContactPoint& point : aboutA.contacts)
                     point.normal = -point.normal;
-                reportTo(key, a, "onCollisionEnter",
+                reportTo(key, a, "onCollisionEnter", kOverridesCollisionEnter,
                          [&](Component& c) { c.onCollisionEnter(aboutB); });
-                reportTo(key, b, "onCollisionEnter",
+                reportTo(key, b, "onCollisionEnter", kOverridesCollisionEnter,
                          [&](Component& c) { c.onCollisionEnter(aboutA); });
                 break;
             }
             case Pending::Kind::Stay:
-                reportTo(key, a, "onTriggerStay", [&](Component& c) { c.onTriggerStay(b); });
-                reportTo(key, b, "onTriggerStay", [&](Component& c) { c.onTriggerStay(a); });
+                reportTo(key, a, "onTriggerStay", kOverridesTriggerStay,
+                         [&](Component& c) { c.onTriggerStay(b); });
+                reportTo(key, b, "onTriggerStay", kOverridesTriggerStay,
+                         [&](Component& c) { c.onTriggerStay(a); });
                 break;
             case Pending::Kind::Exit:
-                reportTo(key, a, "onTriggerExit", [&](Component& c) { c.onTriggerExit(b); });
-                reportTo(key, b, "onTriggerExit", [&](Component& c) { c.onTriggerExit(a); });
+                reportTo(key, a, "onTriggerExit", kOverridesTriggerExit,
+                         [&](Component& c) { c.onTriggerExit(b); });
+                reportTo(key, b, "onTriggerExit", kOverridesTriggerExit,
+                         [&](Component& c) { c.onTriggerExit(a); });
                 break;
         }
     }
