@@ -9,7 +9,12 @@ void VX_ShadowRotConst::start() {
 void VX_ShadowRotConst::update() {
     if (!root_)
         return;
-    transform().setEulerAngles({90.0f, root_->eulerAngles().y, 0.0f});
+    const engine::Quat rotation = root_->rotation();
+    if (turned_ && rotation == turnedFor_)
+        return;
+    transform().setEulerAngles({90.0f, engine::eulerFromQuat(rotation).y, 0.0f});
+    turnedFor_ = rotation;
+    turned_ = true;
 }
 
 }  // namespace effects

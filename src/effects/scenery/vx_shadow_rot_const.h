@@ -14,6 +14,10 @@ class VX_ShadowRotConst : public engine::Behaviour<VX_ShadowRotConst> {
 
   private:
     engine::Ref<engine::Transform> root_;
+    // The car's rotation the projector was last turned for: a car that has
+    // not turned since needs no new turn.
+    engine::Quat turnedFor_{1.0f, 0.0f, 0.0f, 0.0f};
+    bool turned_ = false;
 };
 
 }  // namespace effects
