@@ -24,6 +24,15 @@ class MoveOnStay final : public engine::Behaviour<MoveOnStay> {
     Vec3 offset{0.0f};
 };
 
+// Switches off the object's body as it is enabled, before the body is.
+class BodySwitch final : public engine::Behaviour<BodySwitch> {
+  public:
+    void onEnable() override {
+        if (auto* body = getComponent<engine::Rigidbody>())
+            body->setEnabled(false);
+    }
+};
+
 // Two lanes: a wall two levels below a grandparent on x = 0, and a body
 // whose collider is on a child, below a parent of its own, on x = 10.
 struct Lanes {
@@ -260,6 +269,35 @@ TEST_F(ChangeTrackingTest, TriggersOverlapWhereTheirAncestorsPutThem) {
     gate.setLayer(0);
     step();
     EXPECT_EQ(gateRecord.stays.size(), 2u);
+}
+
+TEST_F(ChangeTrackingTest, ColliderActivatedBeforeItsBodyBecomesPartOfItOrStaticIfItNeverJoins) {
+    struct Case {
+        const char* what;
+        bool bodySwitchedOff;
+        const char* body;  // the hit's body; null for a static collider
+    };
+    const Case cases[] = {
+        {"the body joins after the collider", false, "Crate"},
+        {"the body is switched off before it joins", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::SceneObject& crate = engine.createObject("Crate");
+        crate.setActive(false);
+        crate.transform().setPosition({0, 1, 5});
+        crate.addComponent<engine::BoxCollider>().setSize({2, 2, 2});
+        if (c.bodySwitchedOff)
+            crate.addComponent<BodySwitch>();
+        crate.addComponent<engine::Rigidbody>().setUseGravity(false);
+        crate.setActive(true);
+        engine::RaycastHit hit;
+        ASSERT_TRUE(world().raycast({0, 1, 0}, {0, 0, 1}, 20, engine::kAllLayers, hit));
+        EXPECT_EQ(hit.collider->sceneObject().name(), "Crate");
+        EXPECT_EQ(hit.rigidbody ? hit.rigidbody->sceneObject().name() : "none",
+                  c.body ? c.body : "none");
+        clear();
+    }
 }
 
 }  // namespace

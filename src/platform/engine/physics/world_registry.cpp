@@ -151,11 +151,18 @@ void WorldState::buildShape(ColliderBackend& backend) {
     backend.collider.describe(builder);
 }
 
-BodyBackend* WorldState::ownerOf(const Collider& collider) const {
+BodyBackend* WorldState::ownerOf(const Collider& collider, bool* joining) const {
     for (const SceneObject* o = &collider.sceneObject(); o; o = o->parent()) {
         for (Rigidbody* rigidbody : o->getComponents<Rigidbody>()) {
             if (rigidbody->backend_)
                 return rigidbody->backend_.get();
+            // Enabled on a live object but not yet enabled by the engine: the
+            // activation under way reaches it next.
+            if (joining && rigidbody->enabled() && !rigidbody->isActiveAndEnabled() &&
+                o->isLiveAndActive()) {
+                *joining = true;
+                return nullptr;
+            }
         }
     }
     return nullptr;
@@ -185,6 +192,7 @@ void WorldState::removeCollider(Collider& collider) {
     forgetPairs(collider);
     if (backend.queued)
         eraseValue(changedColliders, &backend);
+    eraseValue(waitingForBody, &backend);
     swapRemove(colliders, backend);
     collider.backend_.reset();
 }
@@ -205,7 +213,14 @@ void WorldState::home(ColliderBackend& backend) {
     backend.body = nullptr;
     if (!backend.shape)
         return;
-    BodyBackend* owner = ownerOf(collider);
+    // A collider activated before its body (listed first on the object)
+    // waits for it rather than joining as a static object for a moment.
+    bool joining = false;
+    BodyBackend* owner = ownerOf(collider, &joining);
+    if (joining) {
+        waitingForBody.push_back(&backend);
+        return;
+    }
     if (collider.isTrigger()) {
         backend.role = Role::Trigger;
         backend.body = owner;
@@ -340,8 +355,12 @@ void WorldState::removeBody(Rigidbody& rigidbody) {
         eraseValue(changedBodies, &body);
     swapRemove(bodies, body);
     rigidbody.backend_.reset();
-    for (ColliderBackend* orphan : orphans)
-        home(*orphan);
+    // Colliders going with their body (deactivated with it) are not made
+    // static for the moment before they leave too.
+    for (ColliderBackend* orphan : orphans) {
+        if (orphan->collider.sceneObject().isLiveAndActive())
+            home(*orphan);
+    }
 }
 
 void WorldState::addToWorld(BodyBackend& body) {

@@ -127,6 +127,14 @@ void keepOnly(std::vector<Backend*>& list, const Keep& keep) {
 }  // namespace
 
 void WorldState::syncChanged(bool withTriggers) {
+    if (!waitingForBody.empty()) {
+        const std::vector<ColliderBackend*> waiting = std::move(waitingForBody);
+        waitingForBody.clear();
+        for (ColliderBackend* backend : waiting) {
+            if (backend->role == Role::None)
+                home(*backend);
+        }
+    }
     if (!changedBodies.empty()) {
         sortByIndex(changedBodies);
         keepOnly(changedBodies, [&](BodyBackend& body) {
@@ -176,7 +184,8 @@ void WorldState::rehomeIfOwnerChanged(ColliderBackend& backend) {
         return;
     BodyBackend* owner = ownerOf(backend.collider);
     // A mesh below a body takes no part while it stays below one.
-    const bool same = backend.role == Role::None ? owner != nullptr : owner == backend.body;
+    const bool same =
+        backend.role == Role::None ? backend.isMesh && owner != nullptr : owner == backend.body;
     if (same)
         return;
     unhome(backend);

@@ -58,7 +58,7 @@ enum Change : unsigned {
 
 // How a taking-part collider is in the world.
 enum class Role {
-    None,      // no shape, or a mesh below a body
+    None,      // no shape, a mesh below a body, or waiting for its body to join
     Static,    // its own static object
     Trigger,   // its own object with no contact response, moving with its body if any
     BodyPart,  // a child of its body's shape
@@ -231,6 +231,9 @@ class WorldState {
     // Those with changes not yet read.
     std::vector<BodyBackend*> changedBodies;
     std::vector<ColliderBackend*> changedColliders;
+    // Colliders that came before their body in an activation; any whose body
+    // did not join after all are placed at the next sync.
+    std::vector<ColliderBackend*> waitingForBody;
     // The body whose transform the world itself is setting: no change to read.
     const BodyBackend* placing = nullptr;
 
@@ -242,7 +245,9 @@ class WorldState {
     void unhome(ColliderBackend& backend);
     void rehomeBelow(SceneObject& object);
     void buildShape(ColliderBackend& backend);
-    BodyBackend* ownerOf(const Collider& collider) const;
+    // The nearest body at or above the collider; `joining`, when given, is set
+    // if a nearer body is still to join in the activation under way.
+    BodyBackend* ownerOf(const Collider& collider, bool* joining = nullptr) const;
     void addOwnObject(ColliderBackend& backend);
     void removeOwnObject(ColliderBackend& backend);
     void addToWorld(BodyBackend& body);
