@@ -177,28 +177,32 @@ Glasshouse glasshouseOf(const BodyStyle& s, const Frame& f) {
     return g;
 }
 
+// A lamp each side at `place` (the right one's middle), `size` wide and
+// tall: a lens, or two round ones side by side filling its width.
+void addLampPair(engine::MeshBuilder& b, glm::vec3 place, glm::vec2 size, bool round,
+                 const Surface& lens) {
+    if (!round) {
+        const auto box = engine::makeBox({size.x, size.y, 0.05f});
+        for (float side : {-1.0f, 1.0f})
+            put(b, *box, at({side * place.x, place.y, place.z}), lens);
+        return;
+    }
+    const float r = std::min(size.y, size.x * 0.5f) * 0.5f;
+    const auto disc = engine::makeCylinder(r, 0.05f, 12);
+    const glm::mat4 facing =
+        glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    for (float side : {-1.0f, 1.0f}) {
+        for (float pair : {-1.0f, 1.0f}) {
+            const float x = side * place.x + pair * size.x * 0.25f;
+            put(b, *disc, at({x, place.y, place.z}) * facing, lens);
+        }
+    }
+}
+
 void addLamps(engine::MeshBuilder& b, const BodyStyle& s, const Frame& f, const LookMaterials& m) {
     const LampPlaces lamps = lampPlaces(s);
-    const auto tail = engine::makeBox({s.tailLamp.x, s.tailLamp.y, 0.05f});
-    for (float side : {-1.0f, 1.0f})
-        put(b, *tail, at({side * lamps.tail.x, lamps.tail.y, lamps.tail.z}), m.tailLens);
-    if (s.roundLamps) {
-        // Two round lamps a side, filling the lamp's width.
-        const float r = std::min(s.headLamp.y, s.headLamp.x * 0.5f) * 0.5f;
-        const auto lens = engine::makeCylinder(r, 0.05f, 12);
-        const glm::mat4 facing =
-            glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
-        for (float side : {-1.0f, 1.0f}) {
-            for (float pair : {-1.0f, 1.0f}) {
-                const float x = side * lamps.head.x + pair * s.headLamp.x * 0.25f;
-                put(b, *lens, at({x, lamps.head.y, lamps.head.z}) * facing, m.headLens);
-            }
-        }
-    } else {
-        const auto head = engine::makeBox({s.headLamp.x, s.headLamp.y, 0.05f});
-        for (float side : {-1.0f, 1.0f})
-            put(b, *head, at({side * lamps.head.x, lamps.head.y, lamps.head.z}), m.headLens);
-    }
+    addLampPair(b, lamps.head, s.headLamp, s.roundLamps, m.headLens);
+    addLampPair(b, lamps.tail, s.tailLamp, s.roundTails, m.tailLens);
     if (s.tailBar) {
         put(b, *engine::makeBox({lamps.tail.x * 2.0f, 0.035f, 0.045f}),
             at({0.0f, lamps.tail.y, lamps.tail.z}), m.tailLens);
@@ -219,6 +223,11 @@ void addLamps(engine::MeshBuilder& b, const BodyStyle& s, const Frame& f, const 
     if (s.lowIntake) {
         put(b, *engine::makeBox({s.body.x * 0.62f, 0.09f, 0.04f}),
             at({0.0f, bumperY + 0.12f, f.halfLength + 0.005f}), m.trim);
+    }
+    if (s.fineDetail) {
+        // The number plate on the rear bumper, lit like the lamps.
+        put(b, *engine::makeBox({0.5f, 0.11f, 0.02f}),
+            at({0.0f, bumperY + 0.05f, -f.halfLength - 0.05f}), m.headLens);
     }
 }
 

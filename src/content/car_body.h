@@ -50,8 +50,9 @@ struct BodyStyle {
     glm::vec2 headLamp{0.34f, 0.11f};
     bool roundLamps = false;  // two round head lamps a side in the lamp's place
     glm::vec2 tailLamp{0.32f, 0.12f};
-    bool tailBar = false;  // a light bar across the tail between the lamps
-    float grille = 0.45f;  // share of the width (0: none)
+    bool roundTails = false;  // two round tail lamps a side
+    bool tailBar = false;     // a light bar across the tail between the lamps
+    float grille = 0.45f;     // share of the width (0: none)
     bool lowIntake = false;
     bool stripes = false;  // twin stripes over bonnet, roof and deck
     bool scoop = false;

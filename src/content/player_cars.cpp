@@ -98,7 +98,8 @@ CarLook lookFor(std::size_t index) {
                       .wing = Wing::Ducktail,
                       .doors = 2,
                       .headLamp = {0.4f, 0.09f},
-                      .tailLamp = {0.4f, 0.09f},
+                      .tailLamp = {0.36f, 0.14f},
+                      .roundTails = true,
                       .grille = 0.36f};
     looks[2].paint = {0.8f, 0.07f, 0.05f, 1.0f};
     looks[2].accent = black;
@@ -151,7 +152,7 @@ CarLook lookFor(std::size_t index) {
                       .wing = Wing::Lip,
                       .doors = 2,
                       .headLamp = {0.32f, 0.08f},
-                      .tailLamp = {0.3f, 0.08f},
+                      .tailLamp = {0.44f, 0.07f},
                       .grille = 0.3f,
                       .lowIntake = true};
     looks[4].paint = {0.6f, 0.62f, 0.66f, 1.0f};
