@@ -238,10 +238,12 @@ void main() {
     // The metal under the coat: a sheen of its own colour and the flakes.
     colour = colour * (1.0 + tilt.x * 0.12 * flakeSeen) + albedo.rgb * sheen * 0.7 +
              mix(albedo.rgb, vec3(1.0), 0.6) * sparkle * (2.5 * flakeSeen);
-    // The clear coat: the sky mirrored, weakly face on and fully at grazing
-    // angles, and the lights' sharp highlights. It dims the paint under it
-    // only by half what it mirrors, so a dark night sky leaves it readable.
-    float coat = 0.06 + 0.94 * pow(facing, 5.0);
+    // The clear coat: the sky mirrored, weakly face on and more at grazing
+    // angles (up to 60 %: a coat is never a perfect mirror, and the flanks
+    // seen from behind keep their colour), and the lights' sharp highlights.
+    // It dims the paint under it only by half what it mirrors, so a dark
+    // night sky leaves it readable.
+    float coat = 0.06 + 0.54 * pow(facing, 5.0);
     vec3 sky = texture(uCube, reflect(-v, n)).rgb * uReflectColour.rgb;
     colour = colour * (1.0 - 0.5 * coat) + sky * (coat + 0.06) + gloss * 1.6;
 #else
