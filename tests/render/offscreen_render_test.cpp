@@ -321,6 +321,45 @@ TEST_F(OffscreenRender, TextOutlineRimsWhiteTextOnAWhiteBackground) {
     EXPECT_EQ(countNear(rimmed, {0, 0}, {1280, min.y}, vec4(0.0f), 0.3f), 0);
 }
 
+// Atlases hold ASCII until a text needs more: then the atlas of that size is
+// rebuilt with Latin-1 in the same frame, and what was drawn before stays.
+TEST_F(OffscreenRender, LatinLettersAfterAsciiAtTheSameSizeDrawAsThemselves) {
+    camera({0.0f, 0.0f, -5.0f}, Vec3(0.0f));
+    const glm::ivec2 size(300, 200);
+    const glm::ivec2 ascii(100, 260), latin(490, 260), unknown(880, 260);
+    bool withLatin = true;
+    engine.subsystem<engine::Overlay>().addSource([&](engine::Overlay& overlay, glm::vec2) {
+        const auto at = [&](glm::ivec2 min) {
+            return std::pair{glm::vec2(min), glm::vec2(min + size)};
+        };
+        overlay.text("EEE", at(ascii).first, at(ascii).second, 80.0f, vec4(1.0f));
+        if (withLatin) {
+            overlay.text("\u00C9\u00C9\u00C9", at(latin).first, at(latin).second, 80.0f,
+                         vec4(1.0f));
+        }
+        overlay.text("???", at(unknown).first, at(unknown).second, 80.0f, vec4(1.0f));
+    });
+    const engine::PixelImage mixed = render(1);  // the frame that rebuilds the atlas
+    ASSERT_EQ(exitCode, 0);
+    withLatin = false;
+    const engine::PixelImage plain = render(1);
+    // Pixels lit in one box of `a` and not in the other box of `b`, or the other way.
+    const auto differing = [&](const engine::PixelImage& a, glm::ivec2 boxA,
+                               const engine::PixelImage& b, glm::ivec2 boxB) {
+        int n = 0;
+        for (int y = 0; y < size.y; ++y) {
+            for (int x = 0; x < size.x; ++x) {
+                n += near(a.pixel(boxA.x + x, boxA.y + y), vec4(1.0f), 0.3f) !=
+                     near(b.pixel(boxB.x + x, boxB.y + y), vec4(1.0f), 0.3f);
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(countNear(mixed, latin, latin + size, vec4(1.0f), 0.3f), 500);
+    EXPECT_GT(differing(mixed, latin, mixed, unknown), 500) << "not the '?' of a missing glyph";
+    EXPECT_LT(differing(mixed, ascii, plain, ascii), 50) << "ASCII drawn before stays as it was";
+}
+
 TEST_F(OffscreenRender, BrokenPostShaderStopsWithOneLineNamingIt) {
     auto& cam = camera({0.0f, 0.0f, -5.0f}, Vec3(0.0f));
     cam.sceneObject().addComponent<Negative>().shader = "void main() { nonsense; }\n";

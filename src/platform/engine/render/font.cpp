@@ -76,8 +76,8 @@ struct FontAtlas::Packed {
     stbtt_packedchar chars[kAsciiCount + kLatinCount];
 };
 
-FontAtlas::FontAtlas(const std::vector<unsigned char>& file, float pixels)
-    : packed_(std::make_unique<Packed>()) {
+FontAtlas::FontAtlas(const std::vector<unsigned char>& file, float pixels, bool latin)
+    : packed_(std::make_unique<Packed>()), latin_(latin) {
     stbtt_fontinfo info;
     stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0));
     int ascent = 0, descent = 0, gap = 0;
@@ -90,7 +90,8 @@ FontAtlas::FontAtlas(const std::vector<unsigned char>& file, float pixels)
     // boxes are measured first and the bitmap is rasterised once, at the
     // size that fits (a square guessed from the pixel size wasted half of a
     // large one).
-    const int glyphs = kAsciiCount + kLatinCount;
+    const int glyphs = kAsciiCount + (latin ? kLatinCount : 0);
+    const int rangeCount = latin ? 2 : 1;
     stbtt_pack_range ranges[2] = {};
     ranges[0] = {pixels, kAsciiFirst, nullptr, kAsciiCount, packed_->chars, 0, 0};
     ranges[1] = {pixels, kLatinFirst, nullptr, kLatinCount, packed_->chars + kAsciiCount, 0, 0};
@@ -98,7 +99,7 @@ FontAtlas::FontAtlas(const std::vector<unsigned char>& file, float pixels)
     stbtt_pack_context pack{};
     stbtt_PackBegin(&pack, nullptr, kMaxSide, kMaxSide, 0, kPadding, nullptr);
     stbtt_PackSetOversampling(&pack, pixels < 24.0f ? 2 : 1, 1);
-    stbtt_PackFontRangesGatherRects(&pack, &info, ranges, 2, rects.data());
+    stbtt_PackFontRangesGatherRects(&pack, &info, ranges, rangeCount, rects.data());
     stbtt_PackEnd(&pack);
     for (width_ = height_ = 64; !shelve(rects, width_ - kPadding, height_ - kPadding);) {
         if (width_ >= kMaxSide && height_ >= kMaxSide)
@@ -111,7 +112,7 @@ FontAtlas::FontAtlas(const std::vector<unsigned char>& file, float pixels)
     std::vector<unsigned char> bitmap(static_cast<std::size_t>(width_) * height_, 0);
     stbtt_PackBegin(&pack, bitmap.data(), width_, height_, 0, kPadding, nullptr);
     stbtt_PackSetOversampling(&pack, pixels < 24.0f ? 2 : 1, 1);
-    stbtt_PackFontRangesRenderIntoRects(&pack, &info, ranges, 2, rects.data());
+    stbtt_PackFontRangesRenderIntoRects(&pack, &info, ranges, rangeCount, rects.data());
     stbtt_PackEnd(&pack);
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
@@ -132,7 +133,7 @@ FontAtlas::~FontAtlas() {
 int FontAtlas::slot(std::uint32_t cp) const {
     if (cp >= kAsciiFirst && cp < kAsciiFirst + kAsciiCount)
         return static_cast<int>(cp - kAsciiFirst);
-    if (cp >= kLatinFirst && cp < kLatinFirst + kLatinCount) {
+    if (latin_ && cp >= kLatinFirst && cp < kLatinFirst + kLatinCount) {
         return kAsciiCount + static_cast<int>(cp - kLatinFirst);
     }
     return '?' - kAsciiFirst;
@@ -152,12 +153,19 @@ GlyphQuad FontAtlas::glyph(std::uint32_t cp, float& penX, float baseline) const 
 FontLibrary::FontLibrary(const std::filesystem::path& regular, const std::filesystem::path& bold)
     : regular_(readFont(regular)), bold_(readFont(bold)) {}
 
-FontAtlas& FontLibrary::atlas(bool bold, float pixels) {
+FontAtlas& FontLibrary::atlas(bool bold, float pixels, bool latin) {
     const int size = std::clamp(static_cast<int>(std::lround(pixels)), 4, 256);
     auto& entry = atlases_[{bold, size}];
-    if (!entry)
-        entry = std::make_unique<FontAtlas>(bold ? bold_ : regular_, static_cast<float>(size));
+    if (!entry || (latin && !entry->hasLatin())) {
+        entry =
+            std::make_unique<FontAtlas>(bold ? bold_ : regular_, static_cast<float>(size), latin);
+    }
     return *entry;
+}
+
+bool needsLatin(const std::string& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 std::vector<std::uint32_t> decodeUtf8(const std::string& text) {

@@ -149,7 +149,12 @@ void OverlayPass::draw(const std::vector<OverlayItem>& items, int screenWidth, i
         }
         if (item.text.empty())
             continue;
-        FontAtlas& atlas = fonts_.atlas(item.bold, item.fontPixels);
+        // A text beyond ASCII may replace the atlas of its size: what was
+        // batched with the old one is drawn first.
+        const bool latin = needsLatin(item.text);
+        if (latin)
+            flush();
+        FontAtlas& atlas = fonts_.atlas(item.bold, item.fontPixels, latin);
         if (batchTexture_ != atlas.texture())
             flush();
         batchTexture_ = atlas.texture();

@@ -20,7 +20,9 @@ struct GlyphQuad {
 
 class FontAtlas {
   public:
-    FontAtlas(const std::vector<unsigned char>& file, float pixels);
+    // Printable ASCII, and Latin-1's letters and signs when `latin`; other
+    // code points draw as '?'.
+    FontAtlas(const std::vector<unsigned char>& file, float pixels, bool latin);
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
 
@@ -30,6 +32,7 @@ class FontAtlas {
     // The quad of one glyph on the baseline at penX; moves penX on.
     GlyphQuad glyph(std::uint32_t codepoint, float& penX, float baseline) const;
     unsigned texture() const { return texture_; }
+    bool hasLatin() const { return latin_; }
 
   private:
     struct Packed;
@@ -41,6 +44,7 @@ class FontAtlas {
     float ascent_ = 0.0f;
     float lineHeight_ = 0.0f;
     unsigned texture_ = 0;
+    bool latin_ = false;
 };
 
 class FontLibrary {
@@ -48,13 +52,18 @@ class FontLibrary {
     // Reads both files; throws RenderError naming a file that cannot be read
     // or is no font.
     FontLibrary(const std::filesystem::path& regular, const std::filesystem::path& bold);
-    FontAtlas& atlas(bool bold, float pixels);
+    // An atlas of ASCII until a text at that size needs Latin-1 (`latin`):
+    // then one with both replaces it, and the old one's texture is gone.
+    FontAtlas& atlas(bool bold, float pixels, bool latin);
 
   private:
     std::vector<unsigned char> regular_;
     std::vector<unsigned char> bold_;
     std::map<std::pair<bool, int>, std::unique_ptr<FontAtlas>> atlases_;
 };
+
+// Whether a UTF-8 string has anything beyond ASCII.
+bool needsLatin(const std::string& text);
 
 // The code points of a UTF-8 string; malformed bytes read as '?'.
 std::vector<std::uint32_t> decodeUtf8(const std::string& text);
