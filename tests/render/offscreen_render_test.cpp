@@ -300,6 +300,26 @@ TEST_F(OffscreenRender, CarPaintMirrorsTheSkyAtGrazingAnglesAndSparklesWithFlake
     EXPECT_GT(grainy, 4.0f * even + 0.004f) << grainy << " vs " << even;
 }
 
+// The negative in place: the chain hands it a scratch image of the frame's
+// size and copies that back over the frame.
+class NegativeInPlace : public engine::Behaviour<NegativeInPlace, engine::PostEffect> {
+  public:
+    bool prefersInPlace() const override { return true; }
+    void renderImage(engine::PostContext& context, const engine::RenderTarget& source,
+                     const engine::RenderTarget& destination) override {
+        context.blit(source, destination,
+                     {"negative", Negative().shader, {}, {}, {}, engine::PostBlend::Replace});
+    }
+};
+
+TEST_F(OffscreenRender, InPlaceEffectsGetTheirImageCopiedBackOverTheFrame) {
+    auto& cam = camera({0.0f, 0.0f, -5.0f}, Vec3(0.0f));
+    cam.setBackgroundColour({0.2f, 0.4f, 0.6f, 1.0f});
+    cam.sceneObject().addComponent<NegativeInPlace>();
+    const vec4 c = render(1).pixel(640, 360);
+    EXPECT_TRUE(near(c, {0.8f, 0.6f, 0.4f, 1.0f}, 0.02f)) << rgb(c);
+}
+
 TEST_F(OffscreenRender, TextOutlineRimsWhiteTextOnAWhiteBackground) {
     camera({0.0f, 0.0f, -5.0f}, Vec3(0.0f)).setBackgroundColour(vec4(1.0f));
     engine::Canvas& canvas = engine::createCanvas("Canvas");

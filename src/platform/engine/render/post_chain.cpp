@@ -210,6 +210,18 @@ void PostChain::blit(const RenderTarget& source, const RenderTarget& destination
 
 void PostChain::copy(const RenderTarget& source, const RenderTarget& destination) {
     drawInto(destination);
+    // Colour of the same size: a copy of the memory, not a pass that samples
+    // every pixel (which costs the software rasteriser as much as an effect).
+    if ((source.id & kDepthBit) == 0 && source.width == destination.width &&
+        source.height == destination.height) {
+        textureOf(source);  // throws for an unknown image
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, pool_[source.id - 1].framebuffer);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, source.width, source.height, 0, 0, source.width, source.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        drawInto(destination);
+        return;
+    }
     drawCopy(source);
 }
 
