@@ -24,7 +24,7 @@ constexpr int kMaterials = 6;
 
 // Lambert with four point lights and exponential-squared fog: what the
 // engine's lit shader does for this scene, with nothing chosen per draw.
-const char* const kBareVertex = R"(#version 330 core
+const char* const kBareVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
@@ -38,7 +38,7 @@ void main() {
     gl_Position = uViewProjection * world;
 }
 )";
-const char* const kBareFragment = R"(#version 330 core
+const char* const kBareFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 out vec4 fragColour;
