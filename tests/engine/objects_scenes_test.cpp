@@ -101,6 +101,24 @@ TEST_F(ObjectTest, FindingCoversActiveObjectsOnly) {
     EXPECT_EQ(parent.transform().find("child"), &child.transform());
 }
 
+TEST_F(ObjectTest, KeptFindKeepsItsFindUntilItGoesOrIsInactive) {
+    engine::KeptFind<Linker> kept;
+    EXPECT_EQ(kept.get(), nullptr);
+    auto& first = make("first").addComponent<Linker>();
+    EXPECT_EQ(kept.get(), &first);
+    // A second one found earlier by a search is not picked up while the first stays.
+    SceneObject& holder = make("second");
+    auto& second = holder.addComponent<Linker>();
+    holder.transform().setAsFirstSibling();
+    ASSERT_EQ(engine.findObjectOfType<Linker>(), &second);
+    EXPECT_EQ(kept.get(), &first);
+    first.sceneObject().setActive(false);
+    EXPECT_EQ(kept.get(), &second);
+    first.sceneObject().setActive(true);
+    engine.destroyImmediate(holder);
+    EXPECT_EQ(kept.get(), &first);
+}
+
 TEST(TransformTest, EulerAnglesApplyZThenXThenYAndReadBackIn0To360) {
     const struct {
         Vec3 euler;
