@@ -31,6 +31,20 @@ void write(const engine::Ref<engine::Text>& widget, const std::string& text) {
         widget->text = text;
 }
 
+// Writes `value` as `format` gives it, unless the widget still shows the
+// text it was last given for this very value.
+void write(const engine::Ref<engine::Text>& widget, UIDashboardDisplay::Shown& shown, double value,
+           std::string (*format)(double)) {
+    if (!widget)
+        return;
+    if (shown.valid && shown.value == value && widget->text == shown.text)
+        return;
+    shown.value = value;
+    shown.text = format(value);
+    shown.valid = true;
+    widget->text = shown.text;
+}
+
 }  // namespace
 
 UIDashboardDisplay::UIDashboardDisplay() {
@@ -74,12 +88,12 @@ engine::Routine UIDashboardDisplay::LateDisplay() {
         if (!handler)
             continue;
         const VX_PlayerHandler& p = *handler;
-        write(score, formatF0(p.score));
-        write(speed, formatF0(p.speed));
-        write(distance, formatF2(p.distance));
-        write(highSpeed, formatF1(p.highSpeedCurrent));
-        write(oppositeDirection, formatF1(p.opposideDirectionCurrent));
-        write(timeLeft, formatF1(p.timeLeft));
+        write(score, shown_[0], p.score, formatF0);
+        write(speed, shown_[1], p.speed, formatF0);
+        write(distance, shown_[2], p.distance, formatF2);
+        write(highSpeed, shown_[3], p.highSpeedCurrent, formatF1);
+        write(oppositeDirection, shown_[4], p.opposideDirectionCurrent, formatF1);
+        write(timeLeft, shown_[5], p.timeLeft, formatF1);
         write(combo, std::to_string(p.combo));
         if (bombSlider && VX_GamePlayHandler::currentMode() == VX_GamePlayHandler::Mode::Bomb) {
             bombSlider->setValue(p.bombHealth / 100.0f);

@@ -4,6 +4,7 @@
 // panels slide in while their value is worth showing and out otherwise.
 
 #include <glm/vec2.hpp>
+#include <string>
 
 #include "platform/engine.h"
 
@@ -43,6 +44,13 @@ class UIDashboardDisplay : public engine::Behaviour<UIDashboardDisplay> {
     void update() override;
     void onDestroy() override;
 
+    // A number as last written: the value and the text it was given.
+    struct Shown {
+        double value = 0.0;
+        std::string text;
+        bool valid = false;
+    };
+
   private:
     engine::Routine LateDisplay();
 
@@ -56,6 +64,9 @@ class UIDashboardDisplay : public engine::Behaviour<UIDashboardDisplay> {
     glm::vec2 oppositeDirectionDefPos_{0.0f};
     glm::vec2 bombDefPos_{0.0f};
     engine::SubscriptionToken spawnedToken_ = 0;
+    // Score, speed, distance, high speed, opposite direction and time left,
+    // so that a value unchanged since the last refresh is not formatted again.
+    Shown shown_[6];
 };
 
 }  // namespace gameplay
