@@ -84,8 +84,10 @@ void buildDashboard(engine::Canvas& canvas) {
     engine::Slider& bomb = engine::createSlider(root, "Bomb Health");
     bomb.interactable = false;
     auto& bombRect = rectOf(bomb);
-    bombRect.anchorAt({0.5f, 1.0f}, {320.0f, 22.0f});
-    bombRect.anchoredPosition = {0.0f, -150.0f};
+    // Top left under the score, its label before it: the dashboard slides it
+    // 500 units left until the bomb is armed, which must take both off screen.
+    bombRect.anchorAt({0.0f, 1.0f}, {320.0f, 22.0f});
+    bombRect.anchoredPosition = {112.0f, -110.0f};
     bomb.setValue(1.0f);
     dashboard.bombSlider = &bomb;
     if (auto* fill = bomb.fillRect.get())

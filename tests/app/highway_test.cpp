@@ -255,5 +255,36 @@ TEST_F(Highway, TwoWayTrafficComesTowardsThePlayerOnTheLeft) {
     EXPECT_GT(oncoming, 0);
 }
 
+TEST_F(Highway, TheBombBarAndItsLabelWaitWhollyOffScreenUntilTheBombIsArmed) {
+    saved_state::SavedGame::current().setSelectedModeIndex(
+        static_cast<int>(gameplay::VX_GamePlayHandler::Mode::Bomb));
+    startHighwayRun();
+    clearTraffic();
+    auto rectOf = [&](const char* name) {
+        const auto rect = engine.activeScene()
+                              .find(name, true)
+                              ->getComponent<engine::RectTransform>()
+                              ->screenRect();
+        EXPECT_TRUE(rect) << name;
+        return rect.value_or(engine::UiRect{});
+    };
+    const auto& scoring = *car().getComponent<gameplay::VX_PlayerHandler>();
+    runFor(1.5f);
+    ASSERT_FALSE(scoring.bombTriggered) << "rolling below the arming speed";
+    for (const char* part : {"Bomb Health", "Bomb Label"})
+        EXPECT_LE(rectOf(part).max.x, 0.0f) << part << " peeks in before the bomb is armed";
+
+    input().simulateKey(Key::UpArrow, true);
+    ASSERT_TRUE(runner.runUntil([&] { return scoring.bombTriggered; }, 1000));
+    runFor(1.5f);
+    const engine::UiRect bar = rectOf("Bomb Health"), label = rectOf("Bomb Label");
+    const engine::UiRect score = rectOf("Score Panel");
+    for (const engine::UiRect& armed : {bar, label}) {
+        EXPECT_GE(armed.min.x, 0.0f);
+        EXPECT_GT(armed.min.y, score.max.y) << "below the score";
+    }
+    EXPECT_LT(label.max.x, bar.min.x) << "the label reads beside the bar";
+}
+
 }  // namespace
 }  // namespace app_test
