@@ -107,8 +107,9 @@ void buildDashboard(engine::Canvas& canvas) {
              "Arrows / WASD or the buttons: drive    Shift: boost    Space: handbrake    "
              "L: lights    C: camera",
              16.0f, TextAlign::MiddleCenter, kSoft);
-    rectOf(hint).anchorAt({0.5f, 0.0f}, {900.0f, 30.0f});
-    rectOf(hint).anchoredPosition = {0.0f, 330.0f};
+    // Above the digits, under the distance: below them it crossed the car's roof.
+    rectOf(hint).anchorAt({0.5f, 1.0f}, {720.0f, 30.0f});
+    rectOf(hint).anchoredPosition = {0.0f, -176.0f};
     countdownLabel.hint = &hint.sceneObject();
 }
 

@@ -163,6 +163,28 @@ float crossingsPerSecond(const engine::AudioClip& clip) {
     return static_cast<float>(crossings) / clip.length();
 }
 
+TEST_F(GameFeel, TheControlsHintReadsClearOfTheCarAndTheCountdown) {
+    engine.loadSceneNow(content::kHighwayDayScene);
+    auto& countdown = *engine.findObjectOfType<content::CountdownLabel>();
+    const engine::SceneObject& hint = *countdown.hint;
+    int shownFrames = 0;
+    for (int frame = 0; frame < 300 && !(shownFrames > 0 && !hint.activeInHierarchy()); ++frame) {
+        step();
+        if (!hint.activeInHierarchy())
+            continue;
+        ++shownFrames;
+        const auto text = hint.getComponent<engine::RectTransform>()->screenRect();
+        const auto digits = countdown.getComponent<engine::RectTransform>()->screenRect();
+        const auto car = content::screenRectOf(*run().player(), *engine::Camera::main());
+        ASSERT_TRUE(text && digits);
+        EXPECT_FALSE(overlaps(*text, *digits)) << "frame " << frame;
+        if (car) {
+            EXPECT_FALSE(overlaps(*text, *car)) << "frame " << frame;
+        }
+    }
+    EXPECT_GT(shownFrames, 100) << "shown through the countdown";
+}
+
 TEST_F(GameFeel, TheCountdownBeepsWithEachDigitAndHigherWithGo) {
     engine.loadSceneNow(content::kHighwayDayScene);
     const engine::Text& label =
