@@ -22,6 +22,24 @@ enum class Wing {
     Tall,      // a wing on struts with end plates
 };
 
+// How the tail lamps look from behind.
+enum class TailLamps {
+    Block,  // a lens each side, the style's size
+    Round,  // two round lenses a side
+    Wrap,   // a wide cluster a side, dropping at its outer end and wrapping onto the flank
+    Twin,   // two slim lenses a side, one over the other
+    Band,   // one band of lens across the whole tail in a dark frame, a badge in its middle
+    Bar,    // slim corner lamps joined by a thin light bar
+};
+
+// The exhaust's mouths under the tail.
+enum class Exhausts {
+    Single,  // one on the right
+    Twin,    // one each side
+    Quad,    // two each side
+    Centre,  // two side by side in the middle
+};
+
 struct BodyStyle {
     glm::vec3 body{1.8f, 0.62f, 4.3f};  // lower body: width, height, length
     float clearance = 0.28f;            // lower body's bottom above the road
@@ -48,11 +66,16 @@ struct BodyStyle {
     float wingHeight = 0.0f;  // of a tall wing above the deck
     int doors = 4;            // 2 or 4, their shut lines on the flanks (0: none drawn)
     glm::vec2 headLamp{0.34f, 0.11f};
-    bool roundLamps = false;  // two round head lamps a side in the lamp's place
-    glm::vec2 tailLamp{0.32f, 0.12f};
-    bool roundTails = false;  // two round tail lamps a side
-    bool tailBar = false;     // a light bar across the tail between the lamps
-    float grille = 0.45f;     // share of the width (0: none)
+    bool roundLamps = false;           // two round head lamps a side in the lamp's place
+    glm::vec2 tailLamp{0.32f, 0.12f};  // one side's lamp (a Twin's pair, together)
+    TailLamps tailLamps = TailLamps::Block;
+    Exhausts exhausts = Exhausts::Twin;
+    float diffuser = 0.0f;   // height of a finned diffuser under the tail (0: none)
+    bool louvres = false;    // slats over the rear glass
+    bool sails = false;      // the rear glass narrowed by painted sails each side
+    bool deckVents = false;  // slats across the deck behind the cabin
+    bool bootLid = false;    // the boot lid's shut lines on the deck
+    float grille = 0.45f;    // share of the width (0: none)
     bool lowIntake = false;
     bool stripes = false;  // twin stripes over bonnet, roof and deck
     bool scoop = false;
@@ -74,7 +97,8 @@ struct LookMaterials {
 };
 
 // Where the lamps sit: the right front and right rear lamp's middles, and
-// the right exhaust's mouth (the left ones mirror them).
+// the right (or only) exhaust's mouth, the outer one of a pair; the left
+// ones mirror them.
 struct LampPlaces {
     glm::vec3 head, tail, exhaust;
 };

@@ -58,7 +58,8 @@ CarLook lookFor(std::size_t index) {
                       .wheelBase = 2.45f,
                       .wing = Wing::Roof,
                       .headLamp = {0.3f, 0.12f},
-                      .tailLamp = {0.16f, 0.26f},
+                      .tailLamp = {0.15f, 0.4f},
+                      .exhausts = Exhausts::Single,
                       .grille = 0.4f};
     looks[0].paint = {0.95f, 0.7f, 0.08f, 1.0f};
     looks[0].accent = black;
@@ -75,7 +76,9 @@ CarLook lookFor(std::size_t index) {
                       .rearRake = 0.55f,
                       .wheelBase = 2.75f,
                       .headLamp = {0.36f, 0.11f},
-                      .tailLamp = {0.38f, 0.12f},
+                      .tailLamp = {0.46f, 0.12f},
+                      .tailLamps = TailLamps::Wrap,
+                      .bootLid = true,
                       .grille = 0.5f};
     looks[1].paint = {0.08f, 0.5f, 0.58f, 1.0f};
     looks[1].accent = black;
@@ -99,7 +102,8 @@ CarLook lookFor(std::size_t index) {
                       .doors = 2,
                       .headLamp = {0.4f, 0.09f},
                       .tailLamp = {0.36f, 0.14f},
-                      .roundTails = true,
+                      .tailLamps = TailLamps::Round,
+                      .sails = true,
                       .grille = 0.36f};
     looks[2].paint = {0.8f, 0.07f, 0.05f, 1.0f};
     looks[2].accent = black;
@@ -126,6 +130,8 @@ CarLook lookFor(std::size_t index) {
                       .headLamp = {0.34f, 0.15f},
                       .roundLamps = true,
                       .tailLamp = {0.44f, 0.12f},
+                      .tailLamps = TailLamps::Band,
+                      .exhausts = Exhausts::Quad,
                       .grille = 0.85f,
                       .stripes = true,
                       .scoop = true};
@@ -152,7 +158,11 @@ CarLook lookFor(std::size_t index) {
                       .wing = Wing::Lip,
                       .doors = 2,
                       .headLamp = {0.32f, 0.08f},
-                      .tailLamp = {0.44f, 0.07f},
+                      .tailLamp = {0.42f, 0.12f},
+                      .tailLamps = TailLamps::Twin,
+                      .exhausts = Exhausts::Centre,
+                      .diffuser = 0.12f,
+                      .louvres = true,
                       .grille = 0.3f,
                       .lowIntake = true};
     looks[4].paint = {0.6f, 0.62f, 0.66f, 1.0f};
@@ -181,7 +191,10 @@ CarLook lookFor(std::size_t index) {
                       .doors = 2,
                       .headLamp = {0.42f, 0.06f},
                       .tailLamp = {0.36f, 0.06f},
-                      .tailBar = true,
+                      .tailLamps = TailLamps::Bar,
+                      .exhausts = Exhausts::Centre,
+                      .diffuser = 0.2f,
+                      .deckVents = true,
                       .grille = 0.0f,
                       .lowIntake = true,
                       .sideIntakes = true};

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app_fixture.h"
+#include "content/boost_glow.h"
 #include "content/effect_templates.h"
 #include "content/traffic_cars.h"
 #include "gameplay/driving/highway_vehicle_controller.h"
@@ -120,7 +121,17 @@ TEST_F(GameFixture, PlayerCarsHaveSilhouettesOfTheirOwnKind) {
                           glass.min().z - paint.min().z});
         // Lamps on both sides at both ends, and four wheels.
         EXPECT_GT(partBounds(car, "Head Lens").size().x, paint.size().x * 0.6f) << car.name();
-        EXPECT_GT(partBounds(car, "Tail Lens").size().x, paint.size().x * 0.6f) << car.name();
+        const engine::Bounds tail = partBounds(car, "Tail Lens");
+        EXPECT_GT(tail.size().x, paint.size().x * 0.6f) << car.name();
+        // On the tail and inside the body's width, however its lamps are shaped;
+        // the boost flame starts behind the tail, inside the width too.
+        EXPECT_LE(tail.max().x, paint.max().x + 0.01f) << car.name();
+        EXPECT_GE(tail.min().x, paint.min().x - 0.01f) << car.name();
+        EXPECT_NEAR(tail.min().z, paint.min().z, 0.1f) << car.name();
+        const auto* flame = car.getComponentInChildren<content::BoostGlow>(true);
+        ASSERT_NE(flame, nullptr) << car.name();
+        EXPECT_LT(flame->exhaust.z, paint.min().z) << car.name();
+        EXPECT_LT(std::abs(flame->exhaust.x), paint.max().x) << car.name();
         EXPECT_EQ(car.getComponent<vehicle::VehicleController>()->wheelModels.size(), 4u);
         // The paint the garage sells goes onto the clear-coated body.
         const auto* mods = car.getComponent<menus::VX_ModApplier>();
