@@ -63,12 +63,12 @@ vehicle::OnScreenSteeringWheel& steeringWheel(engine::SceneObject& parent) {
 
 engine::Button& actionButton(engine::SceneObject& parent, const std::string& name, vec2 offset,
                              const std::string& caption) {
-    engine::Button& button = engine::createButton(parent, name, caption);
-    auto& rect = rectOf(button);
-    rect.anchorAt({1.0f, 1.0f}, {92.0f, 48.0f});
-    rect.anchoredPosition = offset;
-    if (auto* label = button.sceneObject().transform().find("Text"))
+    // The face and caption of the driving buttons, not the engine's plain grey.
+    engine::Image& face = pad(parent, name, kButton, {1.0f, 1.0f}, offset, {92.0f, 48.0f}, caption);
+    if (auto* label = face.transform().find("Text"))
         label->sceneObject().getComponent<engine::Text>()->fontSize = 17.0f;
+    auto& button = face.sceneObject().addComponent<engine::Button>();
+    button.targetGraphic = &face;
     return button;
 }
 

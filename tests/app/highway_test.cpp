@@ -255,6 +255,24 @@ TEST_F(Highway, TwoWayTrafficComesTowardsThePlayerOnTheLeft) {
     EXPECT_GT(oncoming, 0);
 }
 
+TEST_F(Highway, EveryRaceOverlayButtonWearsABoldLightCaptionOnADarkFace) {
+    startHighwayRun();
+    auto luminance = [](const glm::vec4& c) {
+        return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+    };
+    const auto captions =
+        engine.findObject("Touch Controls")->getComponentsInChildren<engine::Text>(true);
+    ASSERT_GE(captions.size(), 9u) << "the driving buttons, CAMERA and PAUSE";
+    for (const engine::Text* caption : captions) {
+        const auto* face =
+            caption->transform().parent()->sceneObject().getComponent<engine::Image>();
+        ASSERT_NE(face, nullptr) << caption->text;
+        EXPECT_TRUE(caption->bold) << caption->text;
+        EXPECT_GT(luminance(caption->colour), 0.9f) << caption->text;
+        EXPECT_LT(luminance(face->colour), 0.5f) << caption->text << " on a bright face";
+    }
+}
+
 TEST_F(Highway, TheBombBarAndItsLabelWaitWhollyOffScreenUntilTheBombIsArmed) {
     saved_state::SavedGame::current().setSelectedModeIndex(
         static_cast<int>(gameplay::VX_GamePlayHandler::Mode::Bomb));
