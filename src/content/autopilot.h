@@ -1,10 +1,17 @@
 #pragma once
 // Drives the player's car with the game controller's stick and triggers,
-// which press the on-screen buttons as a player's would: full throttle on a free lane; when a
-// traffic car is close ahead (forward ray tests along each lane) it steers for the neighbouring
-// lane with the most room that is clear alongside, or brakes behind the car when no lane is free.
-// Used by the headless run and the demo.
+// which press the on-screen buttons as a player's would: full throttle on a free lane; when
+// traffic is close ahead it steers for the neighbouring lane with the most room that is clear
+// alongside, or brakes behind the car when no lane is free. A car signalling a lane change
+// counts in the lane it is moving into as well, and a car stopped with its hazards on is a
+// fixed obstacle. It decides each physics step, on the poses the step starts from (the
+// frame's poses are blended between steps and trail them). Used by the headless run and the
+// demo.
 
+#include <array>
+#include <vector>
+
+#include "content/highway_layout.h"
 #include "platform/engine.h"
 
 namespace content {
@@ -19,25 +26,34 @@ class Autopilot : public engine::Behaviour<Autopilot> {
     float laneGain = 0.8f;
     float laneDamping = 0.4f;
 
-    void update() override;
+    void fixedUpdate() override;
     void onDisable() override;
 
     int targetLane() const { return lane_; }
 
-  private:
+    // A traffic car as the autopilot sees it: its extent along the road,
+    // the lanes it is in or moving into, and its speed along the road.
+    struct Obstacle {
+        float minZ = 0.0f;
+        float maxZ = 0.0f;
+        float speed = 0.0f;  // metres per second; 0 for a car stopped after a crash
+        std::array<bool, kLaneCount> lanes{};
+    };
     struct Lane {
         float room = 0.0f;   // metres of free road ahead of the car's nose, up to the range
         float speed = 0.0f;  // of the car at its end, metres per second
     };
-    // Negative room when something is right beside the car, or coming up
-    // from behind faster than the car drives (`ownSpeed`, m/s).
-    Lane look(int lane, const engine::Vec3& car, float range, float ownSpeed) const;
-    Lane lookAlong(float x, const engine::Vec3& car, float range, float ownSpeed) const;
-    // Seconds until the car at top speed would reach the end of the lane's room.
-    static float timeToReach(const Lane& lane, float range, float topSpeed);
+    // What lane `lane` leaves the car at road position `z` driving `ownSpeed`
+    // (m/s): negative room when something is beside the car, or coming up
+    // from behind faster than it drives.
+    static Lane look(const std::vector<Obstacle>& traffic, int lane, float z, float range,
+                     float ownSpeed);
+
+  private:
     void release() const;
 
     int lane_ = -1;
+    int from_ = -1;  // the lane it last left
 };
 
 }  // namespace content
