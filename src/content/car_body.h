@@ -70,12 +70,14 @@ struct BodyStyle {
     glm::vec2 tailLamp{0.32f, 0.12f};  // one side's lamp (a Twin's pair, together)
     TailLamps tailLamps = TailLamps::Block;
     Exhausts exhausts = Exhausts::Twin;
-    float diffuser = 0.0f;   // height of a finned diffuser under the tail (0: none)
-    bool louvres = false;    // slats over the rear glass
-    bool sails = false;      // the rear glass narrowed by painted sails each side
-    bool deckVents = false;  // slats across the deck behind the cabin
-    bool bootLid = false;    // the boot lid's shut lines on the deck
-    float grille = 0.45f;    // share of the width (0: none)
+    float diffuser = 0.0f;         // height of a finned diffuser under the tail (0: none)
+    bool louvres = false;          // slats over the rear glass
+    bool sails = false;            // the rear glass narrowed by painted sails each side
+    bool deckVents = false;        // slats across the deck behind the cabin
+    bool bootLid = false;          // the boot lid's shut lines on the deck
+    bool rearWiper = false;        // a wiper on the rear glass
+    bool plateOnTailgate = false;  // the number plate up between the tail lamps
+    float grille = 0.45f;          // share of the width (0: none)
     bool lowIntake = false;
     bool stripes = false;  // twin stripes over bonnet, roof and deck
     bool scoop = false;

@@ -147,6 +147,19 @@ void addLouvres(engine::MeshBuilder& b, const CarFrame& f, const LookMaterials& 
     }
 }
 
+// A wiper parked across the rear glass from a pivot low in its middle.
+void addRearWiper(engine::MeshBuilder& b, const CarFrame& f, const LookMaterials& m) {
+    const float rise = f.roof - f.belt;
+    const float run = f.roofRear - f.cabinRear;
+    const float lean = std::atan2(run, rise);  // from upright, the glass's top further forward
+    const float length = f.cabinHalf * 0.75f;
+    const glm::vec3 pivot(0.0f, f.belt + rise * 0.12f, f.cabinRear + run * 0.12f - 0.015f);
+    const glm::mat4 onGlass = placedAt(pivot) * turned(lean, kAcross) *
+                              turned(glm::radians(-18.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+    put(b, *engine::makeBox({length, 0.018f, 0.015f}),
+        onGlass * placedAt({-length * 0.5f, 0.0f, 0.0f}), m.trim);
+}
+
 // Dark slats across the deck between the cabin and the tail's wing.
 void addDeckVents(engine::MeshBuilder& b, const BodyStyle& s, const CarFrame& f,
                   const LookMaterials& m) {
@@ -188,14 +201,16 @@ void addTail(engine::MeshBuilder& b, const BodyStyle& s, const CarFrame& f,
     addBumper(b, s, f, -1.0f, s.diffuser > 0.0f ? m.paint : m.trim);
     if (!s.fineDetail)
         return;
-    // The number plate, lit like the lamps: on the bumper, or over the
-    // diffuser and below the lamps.
-    const float lampFoot = lampPlaces(s).tail.y - s.tailLamp.y * 0.5f;
-    const float plateY = s.diffuser > 0.0f
-                             ? std::min(s.clearance + s.diffuser + 0.065f, lampFoot - 0.09f)
-                             : bumperHeight(s) + 0.05f;
-    put(b, *engine::makeBox({0.5f, 0.11f, 0.02f}), placedAt({0.0f, plateY, -f.halfLength - 0.05f}),
-        m.headLens);
+    // The number plate, lit like the lamps: on the bumper, between the lamps
+    // on a tailgate, or over the diffuser and below the lamps.
+    const glm::vec3 lamp = lampPlaces(s).tail;
+    const float lampFoot = lamp.y - s.tailLamp.y * 0.5f;
+    glm::vec3 plate(0.0f, bumperHeight(s) + 0.05f, -f.halfLength - 0.05f);
+    if (s.plateOnTailgate)
+        plate = {0.0f, lamp.y - s.tailLamp.y * 0.1f, lamp.z - 0.005f};
+    else if (s.diffuser > 0.0f)
+        plate.y = std::min(s.clearance + s.diffuser + 0.065f, lampFoot - 0.09f);
+    put(b, *engine::makeBox({0.5f, 0.11f, 0.02f}), placedAt(plate), m.headLens);
     if (s.diffuser > 0.0f)
         addDiffuser(b, s, f, m);
     addExhausts(b, s, m);
@@ -205,6 +220,8 @@ void addTail(engine::MeshBuilder& b, const BodyStyle& s, const CarFrame& f,
         addDeckVents(b, s, f, m);
     if (s.bootLid)
         addBootLid(b, s, f, m);
+    if (s.rearWiper)
+        addRearWiper(b, f, m);
 }
 
 }  // namespace content

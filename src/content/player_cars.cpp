@@ -60,6 +60,8 @@ CarLook lookFor(std::size_t index) {
                       .headLamp = {0.3f, 0.12f},
                       .tailLamp = {0.15f, 0.4f},
                       .exhausts = Exhausts::Single,
+                      .rearWiper = true,
+                      .plateOnTailgate = true,
                       .grille = 0.4f};
     looks[0].paint = {0.95f, 0.7f, 0.08f, 1.0f};
     looks[0].accent = black;
