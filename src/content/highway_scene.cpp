@@ -116,8 +116,7 @@ void weather(engine::Scene& scene, Weather kind) {
 
 void screenEffects(engine::SceneObject& camera, const HighwayLook& look, engine::Transform& sun) {
     camera.addComponent<engine::FlareLayer>();
-    // The shafts first: they work in place on the camera's own image, and
-    // the bloom then glows over them too.
+    // The shafts first: the bloom then glows over them too.
     auto& shafts = camera.addComponent<effects::SunShafts>();
     assignSunShaftPrograms(shafts);
     shafts.sunTransform = &sun;

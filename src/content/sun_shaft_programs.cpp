@@ -6,18 +6,40 @@ namespace content {
 
 namespace {
 
-using image_effects::Blend;
 using image_effects::Shader;
 
-// The sky mask from depth: the frame's colour, with alpha 1 where nothing
-// was drawn (the far plane).
+// The small buffer straight from the frame and its depth: how much each
+// place gives to the shafts. Four taps a full-size texel either side; the sky
+// share of a tap is its four nearest depth texels, as a filtered image of
+// the mask would give. Bright sky gives most; what is not sky gives
+// `noSkyBoxMask` of its share.
 const char* const kClear = R"(in vec2 vUv;
 out vec4 fragColour;
 uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;
 uniform sampler2D _CameraDepthTexture;
+uniform float noSkyBoxMask;
+uniform float dontUseSkyboxBrightness;
+float skyAt(vec2 uv, vec2 h) {
+    return 0.25 * (step(0.99999, texture(_CameraDepthTexture, uv + vec2(-h.x, -h.y)).r) +
+                   step(0.99999, texture(_CameraDepthTexture, uv + vec2(h.x, -h.y)).r) +
+                   step(0.99999, texture(_CameraDepthTexture, uv + vec2(-h.x, h.y)).r) +
+                   step(0.99999, texture(_CameraDepthTexture, uv + vec2(h.x, h.y)).r));
+}
 void main() {
-    float depth = texture(_CameraDepthTexture, vUv).r;
-    fragColour = vec4(texture(_MainTex, vUv).rgb, depth >= 0.99999 ? 1.0 : 0.0);
+    vec2 d = _MainTex_TexelSize.xy;
+    vec3 colour = vec3(0.0);
+    float sky = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 uv = vUv + d * vec2(i % 2 == 0 ? -1.0 : 1.0, i < 2 ? -1.0 : 1.0);
+        colour += texture(_MainTex, uv).rgb;
+        sky += skyAt(uv, 0.5 * d);
+    }
+    colour *= 0.25;
+    sky *= 0.25;
+    float brightness = mix(smoothstep(0.55, 1.0, dot(colour, vec3(0.3, 0.59, 0.11))), 1.0,
+                           dontUseSkyboxBrightness);
+    fragColour = vec4(vec3(brightness * mix(noSkyBoxMask * 0.2, 1.0, sky)), 1.0);
 }
 )";
 
@@ -72,15 +94,19 @@ void main() {
 }
 )";
 
-// Over the frame, screened so that it brightens without burning out.
+// The frame with the shafts screened over it, so that they brighten
+// without burning out.
 const char* const kShafts = R"(in vec2 vUv;
 out vec4 fragColour;
 uniform sampler2D _MainTex;
+uniform sampler2D _Shafts;
 uniform float sunShaftIntensity;
 uniform vec4 sunColor;
 void main() {
-    float shaft = texture(_MainTex, vUv).r * sunShaftIntensity;
-    fragColour = vec4(clamp(sunColor.rgb * sunColor.a * shaft, 0.0, 1.0), 1.0);
+    vec3 frame = texture(_MainTex, vUv).rgb;
+    float shaft = texture(_Shafts, vUv).r * sunShaftIntensity;
+    vec3 light = clamp(sunColor.rgb * sunColor.a * shaft, 0.0, 1.0);
+    fragColour = vec4(light + frame * (1.0 - light), 1.0);
 }
 )";
 
@@ -88,9 +114,8 @@ const char* const kSimpleClear = R"(out vec4 fragColour;
 void main() { fragColour = vec4(0.0); }
 )";
 
-std::shared_ptr<const Shader> program(const char* name, const char* source,
-                                      Blend blend = Blend::Replace) {
-    return std::make_shared<const Shader>(Shader{name, source, blend});
+std::shared_ptr<const Shader> program(const char* name, const char* source) {
+    return std::make_shared<const Shader>(Shader{name, source});
 }
 
 }  // namespace
@@ -99,7 +124,7 @@ void assignSunShaftPrograms(effects::SunShafts& shafts) {
     static const auto clear = program("sun shafts/clear", kClear);
     static const auto encode = program("sun shafts/encode", kEncode);
     static const auto blur = program("sun shafts/radial blur", kRadialBlur);
-    static const auto blend = program("sun shafts/shafts", kShafts, Blend::Screen);
+    static const auto blend = program("sun shafts/shafts", kShafts);
     static const auto simpleClear = program("sun shafts/simple clear", kSimpleClear);
     static const auto compare = program("sun shafts/compare", kCompare);
     shafts.clearShader = clear;

@@ -68,10 +68,10 @@ class SunShaftsTest : public EngineFixture {
         content::assignSunShaftPrograms(*shafts);
         step();
     }
-    // One in-place frame of w x h (frame id 1, scratch id 2).
+    // One frame of w x h (source id 1, destination id 2).
     RecordingGraphics frame(int w, int h) {
         RecordingGraphics g;
-        shafts->OnRenderImage3(g, {w, h, 1}, {w, h, 2});
+        shafts->OnRenderImage2(g, {w, h, 1}, {w, h, 2});
         return g;
     }
 
@@ -110,46 +110,60 @@ TEST_F(SunShaftsTest, PassesRunInOrderAndIterationsBelowOneGiveOneRound) {
         const RecordingGraphics g = frame(1280, 720);
         EXPECT_EQ(g.blitsThrough("sun shafts/radial blur"), c.blurPasses) << c.iterations;
         EXPECT_EQ(shafts->radialBlurIterations, c.fieldAfter);
-        ASSERT_EQ(g.blits.size(), static_cast<std::size_t>(c.blurPasses + 3));
+        ASSERT_EQ(g.blits.size(), static_cast<std::size_t>(c.blurPasses + 2));
         const unsigned a = g.borrowed[0].id, b = g.borrowed[1].id;
         EXPECT_EQ(g.blits.front().shader, "sun shafts/clear");
-        EXPECT_EQ(g.blits.front().destination, 2u) << "the mask goes into the scratch image";
-        EXPECT_EQ(g.blits[1].shader, "sun shafts/encode");
-        EXPECT_EQ(g.blits[1].destination, b);
-        EXPECT_EQ(g.blits[2].source, b);
-        EXPECT_EQ(g.blits[2].destination, a);
+        EXPECT_EQ(g.blits.front().source, 1u);
+        EXPECT_EQ(g.blits.front().destination, b) << "the mask goes straight into the small image";
+        EXPECT_EQ(g.blits[1].source, b);
+        EXPECT_EQ(g.blits[1].destination, a);
         EXPECT_EQ(g.blits.back().shader, "sun shafts/shafts");
-        EXPECT_EQ(g.blits.back().source, b);
-        EXPECT_EQ(g.blits.back().destination, 1u);
+        EXPECT_EQ(g.blits.back().source, 1u) << "the frame, with the shafts screened over it";
+        EXPECT_EQ(g.blits.back().destination, 2u);
+        EXPECT_TRUE(g.copies.empty());
     }
 }
 
-TEST_F(SunShaftsTest, SunBehindTheCameraGivesTransparentBlack) {
+TEST_F(SunShaftsTest, IdleWhileTheSunIsBehindTheCameraOrTheShaftsHaveNoStrength) {
     auto& sun = make("Sun");
     shafts->sunTransform = &sun.transform();
     shafts->sunColor = {1.0f, 0.9f, 0.7f, 1.0f};
     sun.transform().setPosition({0.0f, 50.0f, 500.0f});
+    EXPECT_FALSE(shafts->idleThisFrame());
     EXPECT_EQ(frame(1280, 720).blits.back().sunColor, shafts->sunColor);
     sun.transform().setPosition({0.0f, 50.0f, -500.0f});
-    EXPECT_EQ(frame(1280, 720).blits.back().sunColor, Vec4(0.0f));
+    EXPECT_TRUE(shafts->idleThisFrame());
+    EXPECT_EQ(frame(1280, 720).blits.back().sunColor, Vec4(0.0f)) << "drawn anyway: no shafts";
     shafts->sunTransform = nullptr;
-    EXPECT_EQ(frame(1280, 720).blits.back().sunColor, shafts->sunColor)
-        << "no sun: the screen centre, never behind";
+    EXPECT_FALSE(shafts->idleThisFrame()) << "no sun: the screen centre, never behind";
+    shafts->sunShaftIntensity = 0.0f;
+    EXPECT_TRUE(shafts->idleThisFrame());
+    shafts->sunShaftIntensity = 1.0f;
+    shafts->sunColor = {1.0f, 1.0f, 1.0f, 0.0f};
+    EXPECT_TRUE(shafts->idleThisFrame());
 }
 
-TEST_F(SunShaftsTest, SkyboxComparisonBorrowsAndReturnsOneFullSizeImage) {
+TEST_F(SunShaftsTest, SkyboxComparisonBorrowsAndReturnsTwoFullSizeImages) {
     shafts->useDepthTexture = false;
     const RecordingGraphics g = frame(1280, 720);
-    ASSERT_EQ(g.borrowed.size(), 3u);
-    EXPECT_EQ(g.borrowed[2].width, 1280);
-    EXPECT_EQ(g.borrowed[2].height, 720);
-    EXPECT_EQ(g.skyClears, std::vector<unsigned>{g.borrowed[2].id});
-    EXPECT_EQ(g.blits.front().shader, "sun shafts/compare");
-    EXPECT_EQ(g.returned.size(), 3u);
-    EXPECT_EQ(g.returned.front(), g.borrowed[2].id);
+    ASSERT_EQ(g.borrowed.size(), 4u);
+    const RenderTexture sky = g.borrowed[2], mask = g.borrowed[3];
+    for (const RenderTexture& t : {sky, mask}) {
+        EXPECT_EQ(t.width, 1280);
+        EXPECT_EQ(t.height, 720);
+    }
+    EXPECT_EQ(g.skyClears, std::vector<unsigned>{sky.id});
+    EXPECT_EQ(g.blits[0].shader, "sun shafts/compare");
+    EXPECT_EQ(g.blits[0].destination, mask.id);
+    EXPECT_EQ(g.blits[1].shader, "sun shafts/encode");
+    EXPECT_EQ(g.blits[1].source, mask.id);
+    EXPECT_EQ(g.blits[1].destination, g.borrowed[1].id);
+    EXPECT_EQ(g.returned.size(), 4u);
+    EXPECT_EQ(g.returned[0], mask.id);
+    EXPECT_EQ(g.returned[1], sky.id);
 }
 
-TEST_F(SunShaftsTest, EnablingAsksForDepthAndSeparateImagesAreCopiedFirst) {
+TEST_F(SunShaftsTest, EnablingAsksForDepthAndMakesHiddenMaterials) {
     EXPECT_TRUE(camera->depthTexture());
     EXPECT_TRUE(shafts->supportHDRTextures);
     EXPECT_TRUE(shafts->isSupported);
@@ -158,12 +172,6 @@ TEST_F(SunShaftsTest, EnablingAsksForDepthAndSeparateImagesAreCopiedFirst) {
         ASSERT_TRUE(*material);
         EXPECT_EQ((*material)->hideFlags, image_effects::HideFlags::HideAndDontSave);
     }
-    RecordingGraphics g;
-    shafts->OnRenderImage2(g, {640, 360, 5}, {640, 360, 6});
-    ASSERT_EQ(g.copies.size(), 1u);
-    EXPECT_EQ(g.copies.front(), std::pair(5u, 6u));
-    EXPECT_EQ(g.blits.front().source, 6u) << "in place on the destination";
-    EXPECT_EQ(g.blits.front().destination, 5u) << "the source is the scratch";
 }
 
 TEST_F(SunShaftsTest, UnsupportedDeviceOrShaderSwitchesTheEffectOff) {

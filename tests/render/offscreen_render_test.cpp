@@ -300,11 +300,17 @@ TEST_F(OffscreenRender, CarPaintMirrorsTheSkyAtGrazingAnglesAndSparklesWithFlake
     EXPECT_GT(grainy, 4.0f * even + 0.004f) << grainy << " vs " << even;
 }
 
-// The negative in place: the chain hands it a scratch image of the frame's
-// size and copies that back over the frame.
-class NegativeInPlace : public engine::Behaviour<NegativeInPlace, engine::PostEffect> {
+// The negative, switchable: in place (the chain hands it a scratch image of
+// the frame's size and copies that back over the frame), straight into the
+// window, or idle.
+class NegativeOptions : public engine::Behaviour<NegativeOptions, engine::PostEffect> {
   public:
-    bool prefersInPlace() const override { return true; }
+    bool inPlace = false;
+    bool intoWindow = false;
+    bool idle = false;
+    bool prefersInPlace() const override { return inPlace; }
+    bool idleThisFrame() const override { return idle; }
+    bool drawsIntoWindow() const override { return intoWindow; }
     void renderImage(engine::PostContext& context, const engine::RenderTarget& source,
                      const engine::RenderTarget& destination) override {
         context.blit(source, destination,
@@ -315,8 +321,37 @@ class NegativeInPlace : public engine::Behaviour<NegativeInPlace, engine::PostEf
 TEST_F(OffscreenRender, InPlaceEffectsGetTheirImageCopiedBackOverTheFrame) {
     auto& cam = camera({0.0f, 0.0f, -5.0f}, Vec3(0.0f));
     cam.setBackgroundColour({0.2f, 0.4f, 0.6f, 1.0f});
-    cam.sceneObject().addComponent<NegativeInPlace>();
+    cam.sceneObject().addComponent<NegativeOptions>().inPlace = true;
     const vec4 c = render(1).pixel(640, 360);
+    EXPECT_TRUE(near(c, {0.8f, 0.6f, 0.4f, 1.0f}, 0.02f)) << rgb(c);
+}
+
+TEST_F(OffscreenRender, LastEffectDrawsIntoTheWindowAlikeAndAnIdleOneLeavesTheFrame) {
+    auto& cam = camera({0.0f, 0.0f, -5.0f}, Vec3(0.0f));
+    cam.setBackgroundColour({0.2f, 0.4f, 0.6f, 1.0f});
+    meshObject(
+        engine::makePlane({2.0f, 2.0f}),
+        std::make_shared<engine::Material>(engine::ShaderKind::Lit, vec4(0.7f, 0.2f, 0.1f, 1.0f)),
+        Vec3(0.0f))
+        .transform()
+        .setEulerAngles({-70.0f, 20.0f, 0.0f});
+    const engine::PixelImage plain = render(1);
+    ASSERT_EQ(exitCode, 0);
+
+    // Two negatives: the first into an image, the last into the window or
+    // presented from its image.
+    cam.sceneObject().addComponent<NegativeOptions>();
+    auto& last = cam.sceneObject().addComponent<NegativeOptions>();
+    const engine::PixelImage presented = render(1);
+    last.intoWindow = true;
+    const engine::PixelImage direct = render(1);
+    EXPECT_TRUE(presented.rgba == direct.rgba);
+    EXPECT_TRUE(plain.rgba == direct.rgba) << "a negative of a negative";
+    EXPECT_FALSE(near(plain.pixel(640, 360), {0.2f, 0.4f, 0.6f, 1.0f}, 0.05f)) << "the plane shows";
+
+    // Idle, the last leaves the first's negative as it is.
+    last.idle = true;
+    const vec4 c = render(1).pixel(10, 10);
     EXPECT_TRUE(near(c, {0.8f, 0.6f, 0.4f, 1.0f}, 0.02f)) << rgb(c);
 }
 

@@ -28,6 +28,9 @@ class SpeedBlur : public engine::Behaviour<SpeedBlur, image_effects::PostEffects
     SpeedBlur();
     void onEnable() override;
     void update() override;
+    // Nothing to blur below startKmh or with the option off.
+    bool idleThisFrame() const override { return strength_ <= 0.0f || !material_; }
+    bool drawsIntoWindow() const override { return true; }
 
   protected:
     void processImage(image_effects::ImageGraphics& graphics,

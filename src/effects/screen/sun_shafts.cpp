@@ -1,5 +1,7 @@
 #include "effects/screen/sun_shafts.h"
 
+#include <algorithm>
+
 #include "platform/engine/render.h"
 
 namespace effects {
@@ -60,12 +62,6 @@ void SunShafts::CreateMaterials() {
     }
 }
 
-void SunShafts::OnRenderImage2(image_effects::ImageGraphics& graphics, const RenderTexture& source,
-                               const RenderTexture& destination) {
-    graphics.copy(source, destination);
-    OnRenderImage3(graphics, destination, source);
-}
-
 engine::Vec3 SunShafts::sunViewportPosition() const {
     const engine::Camera* own = camera();
     if (!sunTransform || !own)
@@ -73,33 +69,42 @@ engine::Vec3 SunShafts::sunViewportPosition() const {
     return own->worldToViewportPoint(sunTransform->position());
 }
 
-void SunShafts::OnRenderImage3(image_effects::ImageGraphics& graphics,
-                               const RenderTexture& sourceAndDestination,
-                               const RenderTexture& temp) {
+bool SunShafts::idleThisFrame() const {
+    const engine::Vec3 light = engine::Vec3(sunColor) * sunColor.a * sunShaftIntensity;
+    return sunViewportPosition().z < 0.0f || std::max({light.x, light.y, light.z}) <= 0.0f;
+}
+
+void SunShafts::OnRenderImage2(image_effects::ImageGraphics& graphics, const RenderTexture& source,
+                               const RenderTexture& destination) {
     CreateMaterials();
-    if (!enabled())
-        return;  // a shader this device cannot run: the frame stays as it is
+    if (!enabled()) {
+        graphics.copy(source, destination);  // a shader this device cannot run
+        return;
+    }
     const int d = divisorOf(resolution);
-    const int w = sourceAndDestination.width / d;
-    const int h = sourceAndDestination.height / d;
+    const int w = source.width / d;
+    const int h = source.height / d;
     const RenderTexture a = graphics.getTemporary(w, h);
     const RenderTexture b = graphics.getTemporary(w, h);
 
+    const float noSkyBoxMask = 1.0f - useSkyBoxAlpha;
     if (useDepthTexture) {
         clearMaterial_->setTexture("_CameraDepthTexture", graphics.depthTexture());
-        graphics.blit(sourceAndDestination, temp, *clearMaterial_);
+        clearMaterial_->setFloat("noSkyBoxMask", noSkyBoxMask);
+        clearMaterial_->setFloat("dontUseSkyboxBrightness", 0.0f);
+        graphics.blit(source, b, *clearMaterial_);
     } else {
-        const RenderTexture sky =
-            graphics.getTemporary(sourceAndDestination.width, sourceAndDestination.height);
+        const RenderTexture sky = graphics.getTemporary(source.width, source.height);
+        const RenderTexture mask = graphics.getTemporary(source.width, source.height);
         graphics.clearWithSkybox(sky);
         compMaterial_->setTexture("_Skybox", sky);
-        graphics.blit(sourceAndDestination, temp, *compMaterial_);
+        graphics.blit(source, mask, *compMaterial_);
+        encodeDepthRGBA8Material_->setFloat("noSkyBoxMask", noSkyBoxMask);
+        encodeDepthRGBA8Material_->setFloat("dontUseSkyboxBrightness", 0.0f);
+        graphics.blit(mask, b, *encodeDepthRGBA8Material_);
+        graphics.releaseTemporary(mask);
         graphics.releaseTemporary(sky);
     }
-
-    encodeDepthRGBA8Material_->setFloat("noSkyBoxMask", 1.0f - useSkyBoxAlpha);
-    encodeDepthRGBA8Material_->setFloat("dontUseSkyboxBrightness", 0.0f);
-    graphics.blit(temp, b, *encodeDepthRGBA8Material_);
 
     const engine::Vec3 v = sunViewportPosition();
     radialDepthBlurMaterial_->setVector("blurRadius4",
@@ -113,9 +118,10 @@ void SunShafts::OnRenderImage3(image_effects::ImageGraphics& graphics,
         graphics.blit(a, b, *radialDepthBlurMaterial_);
     }
 
+    sunShaftsMaterial_->setTexture("_Shafts", b);
     sunShaftsMaterial_->setFloat("sunShaftIntensity", sunShaftIntensity);
     sunShaftsMaterial_->setVector("sunColor", v.z < 0.0f ? engine::Vec4(0.0f) : sunColor);
-    graphics.blit(b, sourceAndDestination, *sunShaftsMaterial_);
+    graphics.blit(source, destination, *sunShaftsMaterial_);
 
     graphics.releaseTemporary(b);
     graphics.releaseTemporary(a);

@@ -2,8 +2,9 @@
 // Light shafts from the sun on a camera: a mask of the sky (from the depth of
 // the frame, or by comparing the frame with the bare sky) goes into a small
 // image, is blurred towards the sun's place on screen in ping-pong rounds and
-// is laid over the frame in the sun's colour. Nothing shows while the sun is
-// behind the camera.
+// is screened over the frame in the sun's colour on the way into the next
+// image. The effect is idle (skipped) while the sun is behind the camera or
+// the shafts have no strength.
 
 #include <memory>
 
@@ -21,8 +22,8 @@ class SunShafts : public engine::Behaviour<SunShafts, image_effects::PostEffects
     // The buffer divisor of a resolution: High 1, Normal 2, anything else 4.
     static int divisorOf(SunShaftsResolution resolution);
 
-    ShaderRef clearShader;        // the sky mask from the depth texture
-    ShaderRef depthDecodeShader;  // the mask into the small buffer
+    ShaderRef clearShader;        // the small buffer from the frame and its depth
+    ShaderRef depthDecodeShader;  // the compared mask into the small buffer
     ShaderRef depthBlurShader;    // the radial blur towards the sun
     ShaderRef sunShaftsShader;    // the shafts over the frame
     ShaderRef simpleClearShader;
@@ -47,10 +48,8 @@ class SunShafts : public engine::Behaviour<SunShafts, image_effects::PostEffects
     void OnRenderImage2(image_effects::ImageGraphics& graphics,
                         const image_effects::RenderTexture& source,
                         const image_effects::RenderTexture& destination);
-    bool PreferRenderImage3() const { return true; }
-    void OnRenderImage3(image_effects::ImageGraphics& graphics,
-                        const image_effects::RenderTexture& sourceAndDestination,
-                        const image_effects::RenderTexture& temp);
+    bool idleThisFrame() const override;
+    bool drawsIntoWindow() const override { return true; }
 
     // The materials, empty until made.
     const MaterialRef& clearMaterial() const { return clearMaterial_; }
@@ -65,12 +64,6 @@ class SunShafts : public engine::Behaviour<SunShafts, image_effects::PostEffects
                       const image_effects::RenderTexture& source,
                       const image_effects::RenderTexture& destination) override {
         OnRenderImage2(graphics, source, destination);
-    }
-    bool processesInPlace() const override { return PreferRenderImage3(); }
-    void processInPlace(image_effects::ImageGraphics& graphics,
-                        const image_effects::RenderTexture& frame,
-                        const image_effects::RenderTexture& scratch) override {
-        OnRenderImage3(graphics, frame, scratch);
     }
 
   private:

@@ -28,6 +28,7 @@ class Bloom : public engine::Behaviour<Bloom, PostEffectsBase> {
     Bloom();
 
     void onEnable() override;
+    bool drawsIntoWindow() const override { return true; }
 
     // Sizes of the small images for a frame of this size.
     static int reducedSize(int frameSize, int downsample);

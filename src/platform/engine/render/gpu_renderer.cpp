@@ -75,7 +75,7 @@ void GpuRenderer::renderFrame(const Renderer& scene, RenderStats& stats) {
 }
 
 void GpuRenderer::renderCamera(const Camera& camera, const Renderer& scene,
-                               const RenderSettings& settings, RenderStats& stats) {
+                               const RenderSettings& settings, RenderStats& stats, bool warmingUp) {
     const ViewportRect rect = camera.viewport();
     const int x = static_cast<int>(std::lround(rect.x * Screen::width()));
     const int y = static_cast<int>(std::lround(rect.y * Screen::height()));
@@ -142,7 +142,20 @@ void GpuRenderer::renderCamera(const Camera& camera, const Renderer& scene,
         PostContext context(post_, [&](const RenderTarget&) {
             sky_.draw(view, settings, SkyPass::Coverage::Everywhere);
         });
+        std::vector<PostEffect*> working;
         for (PostEffect* effect : effects) {
+            // The warm-up runs idle effects too, so they meet the compiler now.
+            if (!effect->idleThisFrame() || warmingUp)
+                working.push_back(effect);
+        }
+        bool presented = false;
+        for (PostEffect* effect : working) {
+            if (effect == working.back() && !effect->prefersInPlace() &&
+                effect->drawsIntoWindow()) {
+                effect->renderImage(context, image, post_.window(x, y, w, h));
+                presented = true;
+                break;
+            }
             const RenderTarget next = post_.temporary(image.width, image.height);
             if (effect->prefersInPlace()) {
                 effect->renderInPlace(context, image, next);
@@ -152,7 +165,8 @@ void GpuRenderer::renderCamera(const Camera& camera, const Renderer& scene,
                 image = next;
             }
         }
-        post_.present(image, x, y, w, h);
+        if (!presented)
+            post_.present(image, x, y, w, h);
         post_.endCamera();
     }
     glDisable(GL_SCISSOR_TEST);
@@ -181,7 +195,7 @@ void GpuRenderer::warmUp(const Renderer& scene, const std::vector<const Scene*>&
     RenderStats unseen;
     forward_.beginFrame();
     for (const Camera* camera : inDepthOrder(scene.cameras()))
-        renderCamera(*camera, scene, settings, unseen);
+        renderCamera(*camera, scene, settings, unseen, true);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -42,6 +42,8 @@ namespace {
 
 // Target ids: pool slot + 1; the depth image of a slot has this bit set too.
 constexpr unsigned kDepthBit = 0x80000000u;
+// The screen's rectangle, a target only.
+constexpr unsigned kWindowId = kDepthBit - 1;
 
 void setTextureFiltering(GLenum filter) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -152,12 +154,23 @@ void PostChain::release(const RenderTarget& image) {
 
 unsigned PostChain::textureOf(const RenderTarget& target) const {
     const unsigned index = (target.id & ~kDepthBit) - 1;
-    if (target.id == 0 || index >= pool_.size())
+    if (target.id == 0 || target.id == kWindowId || index >= pool_.size())
         throw RenderError("post effect used an unknown image");
     return (target.id & kDepthBit) ? pool_[index].depth : pool_[index].colour;
 }
 
+RenderTarget PostChain::window(int x, int y, int width, int height) {
+    windowX_ = x;
+    windowY_ = y;
+    return {width, height, kWindowId};
+}
+
 void PostChain::drawInto(const RenderTarget& destination) {
+    if (destination.id == kWindowId) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(windowX_, windowY_, destination.width, destination.height);
+        return;
+    }
     const unsigned index = destination.id - 1;
     if (destination.id == 0 || (destination.id & kDepthBit) || index >= pool_.size()) {
         throw RenderError("post effect drew into an unknown image");
@@ -212,8 +225,8 @@ void PostChain::copy(const RenderTarget& source, const RenderTarget& destination
     drawInto(destination);
     // Colour of the same size: a copy of the memory, not a pass that samples
     // every pixel (which costs the software rasteriser as much as an effect).
-    if ((source.id & kDepthBit) == 0 && source.width == destination.width &&
-        source.height == destination.height) {
+    if ((source.id & kDepthBit) == 0 && destination.id != kWindowId &&
+        source.width == destination.width && source.height == destination.height) {
         textureOf(source);  // throws for an unknown image
         glBindFramebuffer(GL_READ_FRAMEBUFFER, pool_[source.id - 1].framebuffer);
         glDisable(GL_SCISSOR_TEST);
@@ -226,8 +239,7 @@ void PostChain::copy(const RenderTarget& source, const RenderTarget& destination
 }
 
 void PostChain::present(const RenderTarget& source, int x, int y, int width, int height) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(x, y, width, height);
+    drawInto(window(x, y, width, height));
     drawCopy(source);
 }
 

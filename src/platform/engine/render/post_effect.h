@@ -82,6 +82,15 @@ class PostEffect : public Component {
         renderImage(context, frame, scratch);
         context.copy(scratch, frame);
     }
+
+    // True when the effect would pass this frame on unchanged (e.g. a blur
+    // below its speed): the chain then skips it, with no pass and no copy.
+    virtual bool idleThisFrame() const { return false; }
+    // An effect whose renderImage fills all of `destination` without reading
+    // it opts in here. As the chain's last, it then draws straight into the
+    // camera's place in the window (a size that may differ from the
+    // source's), which saves copying the frame there.
+    virtual bool drawsIntoWindow() const { return false; }
 };
 
 }  // namespace engine

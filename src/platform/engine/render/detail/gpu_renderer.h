@@ -28,7 +28,7 @@ class GpuRenderer {
 
   private:
     void renderCamera(const Camera& camera, const Renderer& scene, const RenderSettings& settings,
-                      RenderStats& stats);
+                      RenderStats& stats, bool warmingUp = false);
 
     ForwardPass forward_;
     SkyPass sky_;

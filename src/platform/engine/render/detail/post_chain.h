@@ -35,6 +35,9 @@ class PostChain {
     RenderTarget depth() const { return depth_; }
     // Draws `source` into a rectangle of the screen (scaled, filtered).
     void present(const RenderTarget& source, int x, int y, int width, int height);
+    // A rectangle of the screen as a target an effect's last pass draws into
+    // (never a source).
+    RenderTarget window(int x, int y, int width, int height);
     // Every temporary image goes back to the pool.
     void endCamera();
 
@@ -57,6 +60,7 @@ class PostChain {
     GlProgram copy_;
     unsigned emptyVertexArray_ = 0;
     RenderTarget depth_;
+    int windowX_ = 0, windowY_ = 0;
 };
 
 }  // namespace engine::detail
