@@ -132,7 +132,7 @@ Autopilot::Lane Autopilot::look(const std::vector<Obstacle>& traffic, int lane, 
             continue;
         }
         if (car.minZ < nose + 1.0f)
-            return {-1.0f, car.speed};
+            return {-1.0f, car.speed, true};
         if (car.minZ - nose < nearest.room)
             nearest = {car.minZ - nose, car.speed};
     }
@@ -206,7 +206,11 @@ void Autopilot::fixedUpdate() {
     const float gapNeeded = std::max(speed * 1.1f + 8.0f, stopping + 12.0f);
     float gas = 1.0f;
     float brake = 0.0f;
-    if (blocked.room >= 0.0f && blocked.room < gapNeeded) {
+    if (blocked.alongside) {
+        // Something is right in front of or beside it in that lane: no gas.
+        gas = 0.0f;
+        brake = speed > 1.0f ? 1.0f : 0.0f;
+    } else if (blocked.room >= 0.0f && blocked.room < gapNeeded) {
         gas = 0.0f;
         // Down to the speed of the car ahead, however slow; braking at a
         // standstill would engage reverse.

@@ -40,8 +40,9 @@ class Autopilot : public engine::Behaviour<Autopilot> {
         std::array<bool, kLaneCount> lanes{};
     };
     struct Lane {
-        float room = 0.0f;   // metres of free road ahead of the car's nose, up to the range
-        float speed = 0.0f;  // of the car at its end, metres per second
+        float room = 0.0f;       // metres of free road ahead of the car's nose, up to the range
+        float speed = 0.0f;      // of the car at its end, metres per second
+        bool alongside = false;  // the negative room is a car beside or touching ahead
     };
     // What lane `lane` leaves the car at road position `z` driving `ownSpeed`
     // (m/s): negative room when something is beside the car, or coming up
