@@ -15,6 +15,7 @@
 #include "content/stereo_view.h"
 #include "content/studio_reflections.h"
 #include "content/ui_kit.h"
+#include "gameplay/run/vx_player_handler.h"
 #include "gameplay/settings/catalog_choices.h"
 #include "gameplay/settings/game_layers.h"
 #include "gameplay/settings/vx_player_cars.h"
@@ -524,13 +525,15 @@ void modePanel(engine::SceneObject& root, VX_MainMenuHandler& menu, Panels& p) {
     title(box, "CHOOSE A MODE", {0.0f, 205.0f});
     struct Mode {
         const char* label;
-        const char* line;
+        std::string line;
     };
+    const std::string bombLimit =
+        std::to_string(static_cast<int>(gameplay::VX_PlayerHandler::kBombArmingSpeed)) + " km/h";
     const Mode modes[] = {
         {"ONE WAY", "All the traffic goes your way. Weave through it."},
         {"TWO WAY", "Half the road comes at you. Time on it pays double."},
         {"TIME ATTACK", "100 seconds: get as far as you can."},
-        {"BOMB", "Keep it fast: below the limit the bomb burns down."},
+        {"BOMB", "Over " + bombLimit + " arms the bomb; below it, the bomb burns down."},
     };
     float y = 120.0f;
     for (int i = 0; i < 4; ++i) {

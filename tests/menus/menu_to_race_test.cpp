@@ -128,6 +128,14 @@ TEST_F(MenuToRace, TheBestScoreOffersDialogTakesTheKeysWhileOpen) {
     EXPECT_FALSE(info->sceneObject().activeInHierarchy()) << "back closes the dialog";
 }
 
+TEST_F(MenuToRace, TheBombModesLineNamesTheSpeedItBurnsBelow) {
+    openMenu();
+    const auto* line = engine.activeScene().find("BOMB Line", true)->getComponent<engine::Text>();
+    const std::string limit =
+        std::to_string(static_cast<int>(gameplay::VX_PlayerHandler::kBombArmingSpeed)) + " km/h";
+    EXPECT_NE(line->text.find(limit), std::string::npos) << line->text;
+}
+
 TEST_F(MenuToRace, KeyboardAndGamepadAloneReachTheRace) {
     menus::VX_MainMenuHandler& menu = openMenu();
     tap(engine::Key::DownArrow);
