@@ -219,7 +219,7 @@ class WorldState {
     void balanceAfterStep();
 
     PairFilter pairFilter;  // outlives the world that calls it
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -241,6 +241,15 @@ class WorldState {
     void refilterLayers(LayerMask layers);
 
   private:
+    // Bullet's default pools hold 4096 contact manifolds and 4096 pair
+    // algorithms (~4.4 MB, all touched at start); a race keeps a few hundred
+    // and the dispatcher falls back to the heap past a pool's end.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
     void home(ColliderBackend& backend);
     void unhome(ColliderBackend& backend);
     void rehomeBelow(SceneObject& object);
