@@ -194,8 +194,15 @@ void GpuRenderer::warmUp(const Renderer& scene, const std::vector<const Scene*>&
     // effects meet the compiler now too.
     RenderStats unseen;
     forward_.beginFrame();
-    for (const Camera* camera : inDepthOrder(scene.cameras()))
+    for (const Camera* camera : inDepthOrder(scene.cameras())) {
         renderCamera(*camera, scene, settings, unseen, true);
+        // Without its idle effects another effect's pass ends in the window,
+        // which the driver builds anew for the window's image format.
+        const std::vector<PostEffect*> effects = enabledEffects(*camera);
+        if (std::any_of(effects.begin(), effects.end(),
+                        [](const PostEffect* e) { return e->idleThisFrame(); }))
+            renderCamera(*camera, scene, settings, unseen);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
