@@ -94,5 +94,52 @@ TEST_F(TriggerTest, SwitchedOffSidesTakeNoPart) {
     }
 }
 
+// Switches one component off and another on in its first stay once armed.
+class Switcher final : public engine::Behaviour<Switcher> {
+  public:
+    void onTriggerStay(engine::Collider&) override {
+        if (!armed)
+            return;
+        armed = false;
+        off->setEnabled(false);
+        on->setEnabled(true);
+    }
+    bool armed = false;
+    engine::Component* off = nullptr;
+    engine::Component* on = nullptr;
+};
+
+TEST_F(TriggerTest, ComponentsSwitchedByAStayCallbackCountFromThatCallbackOn) {
+    for (bool onBodyObject : {false, true}) {
+        SCOPED_TRACE(onBodyObject ? "listeners on the body's object" : "on the trigger's object");
+        engine::Rigidbody& car = body("Car", {0, 0, 0});
+        engine::SceneObject& volume = engine.createObject("TriggerVolume");
+        volume.transform().setParent(&car.transform(), false);
+        auto& trigger = volume.addComponent<engine::BoxCollider>();
+        trigger.setTrigger(true);
+        trigger.setSize({1, 1, 8});
+        engine::SceneObject& other = box("Other", {0, 0, 3});
+        auto& switcher = volume.addComponent<Switcher>();
+        engine::SceneObject& listeners = onBodyObject ? car.sceneObject() : volume;
+        auto& first = listeners.addComponent<Recorder>();
+        auto& second = listeners.addComponent<Recorder>();
+        second.setEnabled(false);
+        step(2);
+        ASSERT_EQ(first.stays.size(), 2u);
+        ASSERT_EQ(second.stays.size(), 0u);
+
+        // Both come after the switcher: the one switched off misses this
+        // step's stay, the one switched on takes it.
+        switcher.off = &first;
+        switcher.on = &second;
+        switcher.armed = true;
+        step(2);
+        EXPECT_EQ(first.stays.size(), 2u);
+        EXPECT_EQ(second.stays.size(), 2u);
+        engine.destroyImmediate(other);
+        engine.destroyImmediate(car.sceneObject());
+    }
+}
+
 }  // namespace
 }  // namespace physics_test

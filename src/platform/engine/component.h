@@ -19,6 +19,7 @@
 // so that the engine can copy it. Components refer to other objects only
 // through Ref<T>: references into the copied tree are re-pointed by a copy.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,6 +85,10 @@ class Component : public EngineObject {
     virtual unsigned overriddenCallbacks() const = 0;
     // The same, known from the component's first enabling on (none before).
     bool overridesAny(unsigned callbacks) const { return (callbacks_ & callbacks) != 0; }
+    // Counts changes to any object's component list or any component's
+    // enabled state: a cache of the components that take a callback holds
+    // while this stays the same.
+    static std::uint64_t listenerChanges() { return listenerChanges_; }
 
     // Named messages. Returns false when this component has no handler.
     bool receiveMessage(const std::string& name, const Value& argument);
@@ -163,6 +168,7 @@ class Component : public EngineObject {
     bool enabledState_ = false;  // onEnable ran without a matching onDisable
     int liveIndex_ = -1;         // slot in the engine's dispatch list
     unsigned callbacks_ = 0;     // overriddenCallbacks(), kept while live
+    static inline std::uint64_t listenerChanges_ = 0;
     std::vector<std::pair<std::string, MessageFn>> messages_;
     std::vector<std::pair<std::string, RoutineFn>> routines_;
 };

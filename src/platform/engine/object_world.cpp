@@ -85,6 +85,7 @@ void ObjectWorld::flushDestroyed() {
 
 void ObjectWorld::enterLive(Component& component) {
     component.enabledState_ = true;
+    ++Component::listenerChanges_;
     component.callbacks_ = component.overriddenCallbacks();
     if (!isTransform(component)) {
         component.liveIndex_ = static_cast<int>(live_.size());
@@ -99,6 +100,7 @@ void ObjectWorld::leaveLive(Component& component) {
     if (!component.enabledState_)
         return;
     component.enabledState_ = false;
+    ++Component::listenerChanges_;
     if (component.liveIndex_ >= 0) {
         live_[static_cast<std::size_t>(component.liveIndex_)] = nullptr;
         component.liveIndex_ = -1;
@@ -320,8 +322,10 @@ void ObjectWorld::destroyComponentNow(Component& component) {
     auto& list = component.sceneObject().components_;
     auto it = std::find_if(list.begin(), list.end(),
                            [&](const auto& c) { return c.get() == &component; });
-    if (it != list.end())
+    if (it != list.end()) {
         list.erase(it);
+        ++Component::listenerChanges_;
+    }
 }
 
 SceneObject* ObjectWorld::findObject(std::string_view name) const {

@@ -50,6 +50,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.owner_ = this;
     components_.push_back(std::move(component));
+    ++Component::listenerChanges_;
     if (Engine::exists())
         Engine::current().componentAttached(added);
 }

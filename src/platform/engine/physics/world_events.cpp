@@ -135,8 +135,8 @@ void WorldState::deliver() {
     };
     std::vector<Pending>& pending = pending_;
     pending.clear();
-    for (const PairKey& key : overlaps_)
-        pending.push_back({Pending::Kind::Stay, key, {}, {}, {}});
+    // Callbacks may forget pairs: the stays go out from a copy.
+    staying_.assign(overlaps_.begin(), overlaps_.end());
     for (const PairKey& key : previousOverlaps_) {
         if (!std::binary_search(overlaps_.begin(), overlaps_.end(), key)) {
             pending.push_back({Pending::Kind::Exit, key, {}, {}, {}});
@@ -171,25 +171,63 @@ void WorldState::deliver() {
         return leftWhileDelivering_.empty() || (present(key.serialA) && present(key.serialB));
     };
     // Every active, enabled component of the collider's object and of its
-    // body's object, while the pair still takes part.
+    // body's object, while the pair still takes part. The listeners found
+    // earlier stand for that walk while no component list or enabled state
+    // has changed; once a callback changes one, the walk goes on from there.
     const auto reportTo = [&](const PairKey& key, Collider& collider, const char* callback,
                               unsigned overridden, auto&& call) {
-        const auto reportToObject = [&](SceneObject& object) {
-            for (std::size_t i = 0; i < object.components().size() && bothTakePart(key); ++i) {
+        const auto reportToObject = [&](SceneObject& object, std::size_t from) {
+            for (std::size_t i = from; i < object.components().size() && bothTakePart(key); ++i) {
                 Component& component = *object.components()[i];
                 if (component.isActiveAndEnabled() && component.overridesAny(overridden))
                     detail::guardCallback(component, callback, [&] { call(component); });
             }
         };
+        // Calls the entries in order; false when a callback changed the
+        // listeners, having walked the rest of `object` itself.
+        const auto reportToEntries = [&](const std::vector<Listeners::Entry>& entries,
+                                         SceneObject& object, std::uint64_t stamp) {
+            for (const Listeners::Entry& entry : entries) {
+                if (!bothTakePart(key))
+                    return true;
+                if ((entry.callbacks & overridden) == 0)
+                    continue;
+                detail::guardCallback(*entry.component, callback, [&] { call(*entry.component); });
+                if (Component::listenerChanges() != stamp) {
+                    reportToObject(object, entry.index + 1);
+                    return false;
+                }
+            }
+            return true;
+        };
+        if (!bothTakePart(key))
+            return;
         SceneObject& own = collider.sceneObject();
-        reportToObject(own);
+        const Listeners& listeners = listenersOf(*collider.backend_);
+        const std::uint64_t stamp = listeners.stamp;
+        const bool cached = reportToEntries(listeners.own, own, stamp);
         if (!bothTakePart(key))
             return;
         Rigidbody* body = collider.attachedRigidbody();
-        if (body && &body->sceneObject() != &own)
-            reportToObject(body->sceneObject());
+        if (!body || &body->sceneObject() == &own)
+            return;
+        SceneObject& bodyObject = body->sceneObject();
+        if (cached && Component::listenerChanges() == stamp && &bodyObject == listeners.bodyObject)
+            reportToEntries(listeners.onBody, bodyObject, stamp);
+        else
+            reportToObject(bodyObject, 0);
     };
 
+    for (const PairKey& key : staying_) {
+        if (!bothTakePart(key))
+            continue;
+        Collider& a = *key.a;
+        Collider& b = *key.b;
+        reportTo(key, a, "onTriggerStay", kOverridesTriggerStay,
+                 [&](Component& c) { c.onTriggerStay(b); });
+        reportTo(key, b, "onTriggerStay", kOverridesTriggerStay,
+                 [&](Component& c) { c.onTriggerStay(a); });
+    }
     for (Pending& event : pending) {
         const PairKey& key = event.key;
         if (!bothTakePart(key))
@@ -210,12 +248,6 @@ void WorldState::deliver() {
                          [&](Component& c) { c.onCollisionEnter(aboutA); });
                 break;
             }
-            case Pending::Kind::Stay:
-                reportTo(key, a, "onTriggerStay", kOverridesTriggerStay,
-                         [&](Component& c) { c.onTriggerStay(b); });
-                reportTo(key, b, "onTriggerStay", kOverridesTriggerStay,
-                         [&](Component& c) { c.onTriggerStay(a); });
-                break;
             case Pending::Kind::Exit:
                 reportTo(key, a, "onTriggerExit", kOverridesTriggerExit,
                          [&](Component& c) { c.onTriggerExit(b); });
@@ -226,6 +258,37 @@ void WorldState::deliver() {
     }
     delivering_ = false;
     pending.clear();
+}
+
+const Listeners& WorldState::listenersOf(ColliderBackend& backend) {
+    Listeners& listeners = backend.listeners;
+    if (listeners.stamp == Component::listenerChanges())
+        return listeners;
+    const auto find = [&](const SceneObject& object, std::vector<Listeners::Entry>& entries) {
+        entries.clear();
+        for (std::size_t i = 0; i < object.components().size(); ++i) {
+            Component& component = *object.components()[i];
+            if (!component.isActiveAndEnabled())
+                continue;
+            unsigned callbacks = 0;
+            for (unsigned callback :
+                 {kOverridesCollisionEnter, kOverridesTriggerStay, kOverridesTriggerExit}) {
+                if (component.overridesAny(callback))
+                    callbacks |= callback;
+            }
+            if (callbacks != 0)
+                entries.push_back({&component, i, callbacks});
+        }
+    };
+    const SceneObject& own = backend.collider.sceneObject();
+    find(own, listeners.own);
+    const Rigidbody* body = backend.collider.attachedRigidbody();
+    listeners.bodyObject = body && &body->sceneObject() != &own ? &body->sceneObject() : nullptr;
+    listeners.onBody.clear();
+    if (listeners.bodyObject)
+        find(*listeners.bodyObject, listeners.onBody);
+    listeners.stamp = Component::listenerChanges();
+    return listeners;
 }
 
 void WorldState::forgetPairs(const Collider& collider) {

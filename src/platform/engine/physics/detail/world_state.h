@@ -21,6 +21,8 @@
 
 namespace engine {
 class Collider;
+class Component;
+class SceneObject;
 class Rigidbody;
 }  // namespace engine
 
@@ -64,6 +66,21 @@ enum class Role {
     BodyPart,  // a child of its body's shape
 };
 
+// The enabled components of a collider's object, and of its body's object,
+// that take contact or trigger callbacks, as found when
+// Component::listenerChanges() last had `stamp`'s value.
+struct Listeners {
+    struct Entry {
+        Component* component;
+        std::size_t index;  // in its object's components
+        unsigned callbacks;
+    };
+    std::uint64_t stamp = ~std::uint64_t{0};
+    std::vector<Entry> own;
+    const SceneObject* bodyObject = nullptr;  // when not the collider's own object
+    std::vector<Entry> onBody;
+};
+
 // Both watch their transforms while they take part, and queue themselves
 // (or the body they are part of) with the world when something changes.
 struct ColliderBackend final : TransformWatcher {
@@ -101,6 +118,7 @@ struct ColliderBackend final : TransformWatcher {
     int layer = 0;
     unsigned changes = 0;  // Change bits not yet read
     bool queued = false;   // in WorldState::changedColliders
+    Listeners listeners;   // found again when stale
 };
 
 struct BodyBackend final : TransformWatcher {
@@ -271,6 +289,7 @@ class WorldState {
 
     void collectPairs();
     void deliver();
+    static const Listeners& listenersOf(ColliderBackend& backend);
 
     int staticChanges_ = 0;  // since the static tree was last balanced
     int stepsSinceStaticChange_ = 0;
@@ -288,12 +307,13 @@ class WorldState {
     static std::vector<ContactPoint> contactPoints(const Contact& contact);
     // Callbacks of one step, gathered before any goes out.
     struct Pending {
-        enum class Kind { Stay, Exit, Enter } kind;
+        enum class Kind { Exit, Enter } kind;
         PairKey key;
         Vec3 velocityA{0.0f}, velocityB{0.0f};
         std::vector<ContactPoint> points;  // normals towards a
     };
-    std::vector<Pending> pending_;
+    std::vector<Pending> pending_;  // exits and enters, after the stays
+    std::vector<PairKey> staying_;
     std::vector<PairKey> overlaps_, previousOverlaps_;
     std::vector<Contact> contacts_;
     std::vector<PairKey> touching_, previousTouching_;
