@@ -64,12 +64,12 @@ OverlayPass::OverlayPass()
       program_("overlay", overlayVertexSource(), overlayFragmentSource()),
       stream_(2, sizeof(Vertex)) {}
 
-void OverlayPass::addQuad(const OverlayItem& item, float uvMin, float uvMax) {
+void OverlayPass::addQuad(const OverlayItem& item, float uvMax) {
     const auto& c = item.colour;
-    const Vertex a{item.min.x, item.min.y, uvMin, uvMin, c.r, c.g, c.b, c.a};
-    const Vertex b{item.max.x, item.min.y, uvMax, uvMin, c.r, c.g, c.b, c.a};
+    const Vertex a{item.min.x, item.min.y, 0, 0, c.r, c.g, c.b, c.a};
+    const Vertex b{item.max.x, item.min.y, uvMax, 0, c.r, c.g, c.b, c.a};
     const Vertex d{item.max.x, item.max.y, uvMax, uvMax, c.r, c.g, c.b, c.a};
-    const Vertex e{item.min.x, item.max.y, uvMin, uvMax, c.r, c.g, c.b, c.a};
+    const Vertex e{item.min.x, item.max.y, 0, uvMax, c.r, c.g, c.b, c.a};
     vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
 }
 
@@ -108,7 +108,7 @@ void OverlayPass::addText(const OverlayItem& item, FontAtlas& atlas) {
 void OverlayPass::flush() {
     if (vertices_.empty())
         return;
-    glUniform1i(program_.uniform("uText"), batchIsImage_ ? 2 : 1);
+    glUniform1i(program_.uniform("uText"), batchIsImage_ ? 2 : batchTexture_ != 0 ? 1 : 0);
     if (batchTexture_ != 0) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, batchTexture_);
@@ -131,8 +131,11 @@ void OverlayPass::draw(const std::vector<OverlayItem>& items, int screenWidth, i
     stream_.bind();
     for (const OverlayItem& item : items) {
         if (item.kind == OverlayItem::Kind::Rect) {
-            // Flat colour (texture coordinates below 0) joins any batch.
-            addQuad(item, -1.0f, -1.0f);
+            if (batchTexture_ != 0)
+                flush();
+            batchTexture_ = 0;
+            batchIsImage_ = false;
+            addQuad(item, 0.0f);
             continue;
         }
         if (item.kind == OverlayItem::Kind::Image) {
@@ -140,7 +143,7 @@ void OverlayPass::draw(const std::vector<OverlayItem>& items, int screenWidth, i
             flush();
             batchTexture_ = gpuTexture(*item.texture);
             batchIsImage_ = true;
-            addQuad(item, 0.0f, 1.0f);
+            addQuad(item, 1.0f);
             flush();
             continue;
         }

@@ -364,17 +364,14 @@ std::string overlayVertexSource() {
 
 std::string overlayFragmentSource() {
     return std::string(kQuadFragmentInputs) + R"(uniform sampler2D uGlyphs;
-uniform int uText;  // 1 glyph coverage, 2 a colour image
+uniform int uText;  // 0 flat colour, 1 glyph coverage, 2 a colour image
 void main() {
-    if (vUv.x < 0.0) {  // a rectangle of flat colour, in any batch
-        fragColour = vColour;
-        return;
-    }
     if (uText == 2) {
         fragColour = texture(uGlyphs, vUv) * vColour;
         return;
     }
-    fragColour = vec4(vColour.rgb, vColour.a * texture(uGlyphs, vUv).r);
+    float coverage = uText == 1 ? texture(uGlyphs, vUv).r : 1.0;
+    fragColour = vec4(vColour.rgb, vColour.a * coverage);
 }
 )";
 }

@@ -26,7 +26,7 @@ class OverlayPass {
         float x, y, u, v, r, g, b, a;
     };
     // A rectangle (uvMax 0) or an image stretched over it (uvMax 1).
-    void addQuad(const OverlayItem& item, float uvMin, float uvMax);
+    void addQuad(const OverlayItem& item, float uvMax);
     void addText(const OverlayItem& item, FontAtlas& atlas);
     void flush();
 
@@ -34,7 +34,7 @@ class OverlayPass {
     GlProgram program_;
     StreamVertices stream_;
     std::vector<Vertex> vertices_;
-    unsigned batchTexture_ = 0;  // 0: a batch of rectangles only
+    unsigned batchTexture_ = 0;  // 0: a batch of rectangles
     bool batchIsImage_ = false;
 };
 
