@@ -1,6 +1,6 @@
 #include "platform/ads/http_fetch.h"
 
-#include <httplib.h>
+#include "platform/net/http_client.h"
 
 namespace ads {
 namespace {
@@ -32,26 +32,32 @@ HttpResult httpGet(const std::string& url, const HttpLimits& limits) {
         result.error = "not an http(s) URL: " + url;
         return result;
     }
-    httplib::Client client(parts.origin);
-    client.set_connection_timeout(limits.timeoutSeconds, 0);
-    client.set_read_timeout(limits.timeoutSeconds, 0);
-    client.set_write_timeout(limits.timeoutSeconds, 0);
-    client.set_follow_location(true);
+    net::HttpSettings settings;
+    settings.connectTimeout = settings.readTimeout = settings.writeTimeout =
+        std::chrono::seconds(limits.timeoutSeconds);
+    settings.followRedirects = true;
+    std::unique_ptr<net::HttpClient> client =
+        net::openHttpClient(parts.origin, settings, result.error);
+    if (!client) {
+        result.error += ": " + url;
+        return result;
+    }
     bool tooLarge = false;
-    auto response = client.Get(parts.path, [&](const char* data, std::size_t length) {
-        if (result.body.size() + length > limits.maxBytes) {
-            tooLarge = true;
-            return false;
-        }
-        result.body.append(data, length);
-        return true;
-    });
+    const net::HttpResponse response =
+        client->get(parts.path, [&](const char* data, std::size_t length) {
+            if (result.body.size() + length > limits.maxBytes) {
+                tooLarge = true;
+                return false;
+            }
+            result.body.append(data, length);
+            return true;
+        });
     if (tooLarge) {
         result.error = "larger than " + std::to_string(limits.maxBytes) + " bytes: " + url;
-    } else if (!response) {
-        result.error = httplib::to_string(response.error()) + ": " + url;
-    } else if (response->status != 200) {
-        result.error = "HTTP " + std::to_string(response->status) + ": " + url;
+    } else if (response.status == 0) {
+        result.error = response.error + ": " + url;
+    } else if (response.status != 200) {
+        result.error = "HTTP " + std::to_string(response.status) + ": " + url;
     } else {
         result.ok = true;
     }

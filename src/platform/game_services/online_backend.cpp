@@ -1,11 +1,10 @@
 #include "platform/game_services/online_backend.h"
 
-#include <httplib.h>
-
 #include <nlohmann/json.hpp>
 #include <utility>
 
 #include "platform/engine/log.h"
+#include "platform/net/http_client.h"
 
 namespace game_services {
 
@@ -36,15 +35,12 @@ class OnlineBackend::Http {
                       config.serverUrl;
             return;
         }
-        client = std::make_unique<httplib::Client>(config.serverUrl);
-        client->set_connection_timeout(config.connectTimeout);
-        client->set_read_timeout(config.requestTimeout);
-        client->set_write_timeout(config.requestTimeout);
-        client->set_keep_alive(true);
-        client->set_tcp_nodelay(true);
-        if (!config.trustedCertificates.empty())
-            client->set_ca_cert_path(config.trustedCertificates);
-        client->enable_server_certificate_verification(true);
+        net::HttpSettings settings;
+        settings.connectTimeout = config.connectTimeout;
+        settings.readTimeout = settings.writeTimeout = config.requestTimeout;
+        settings.keepAlive = true;
+        settings.trustedCertificates = config.trustedCertificates;
+        client = net::openHttpClient(config.serverUrl, settings, problem);
     }
 
     struct Answer {
@@ -56,26 +52,26 @@ class OnlineBackend::Http {
     Answer post(const std::string& path, const json& body, const std::string& token) {
         if (!client)
             return {0, {}, problem};
-        httplib::Headers headers;
+        net::HttpHeaders headers;
         if (!token.empty())
-            headers.emplace("Authorization", "Bearer " + token);
-        return answer(client->Post(path, headers, body.dump(), "application/json"));
+            headers.emplace_back("Authorization", "Bearer " + token);
+        return answer(client->post(path, headers, body.dump(), "application/json"));
     }
 
     Answer get(const std::string& path) {
         if (!client)
             return {0, {}, problem};
-        return answer(client->Get(path));
+        return answer(client->get(path, nullptr));
     }
 
-    std::unique_ptr<httplib::Client> client;
+    std::unique_ptr<net::HttpClient> client;
     std::string problem;
 
   private:
-    static Answer answer(const httplib::Result& result) {
-        if (!result)
-            return {0, {}, "no answer: " + httplib::to_string(result.error())};
-        Answer reply{result->status, json::parse(result->body, nullptr, false), {}};
+    static Answer answer(const net::HttpResponse& response) {
+        if (response.status == 0)
+            return {0, {}, "no answer: " + response.error};
+        Answer reply{response.status, json::parse(response.body, nullptr, false), {}};
         if (reply.body.is_discarded() || !reply.body.is_object()) {
             reply.body = json::object();
         }
