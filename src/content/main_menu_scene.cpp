@@ -530,10 +530,10 @@ void modePanel(engine::SceneObject& root, VX_MainMenuHandler& menu, Panels& p) {
     const std::string bombLimit =
         std::to_string(static_cast<int>(gameplay::VX_PlayerHandler::kBombArmingSpeed)) + " km/h";
     const Mode modes[] = {
-        {"ONE WAY", "All the traffic goes your way. Weave through it."},
-        {"TWO WAY", "Half the road comes at you. Time on it pays double."},
+        {"ONE WAY", "All the traffic goes your way:\nweave through it."},
+        {"TWO WAY", "Half the road comes at you:\ntime against it pays double."},
         {"TIME ATTACK", "100 seconds: get as far as you can."},
-        {"BOMB", "Over " + bombLimit + " arms the bomb; below it, the bomb burns down."},
+        {"BOMB", "Over " + bombLimit + " arms the bomb:\nbelow it, the bomb burns down."},
     };
     float y = 120.0f;
     for (int i = 0; i < 4; ++i) {

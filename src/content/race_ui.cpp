@@ -209,10 +209,15 @@ void buildResults(engine::Canvas& canvas) {
     rectOf(newBest).anchoredPosition = {0.0f, 210.0f};
     bestLines.newBest = &newBest.sceneObject();
 
-    engine::Text& columns =
-        text(board, "Money Column", "money", 16.0f, TextAlign::MiddleRight, kSoft);
-    rectOf(columns).sizeDelta = {560.0f, 24.0f};
-    rectOf(columns).anchoredPosition = {0.0f, 156.0f};
+    // Both columns' heads on one row, so that neither reads as part of the
+    // score's line above them.
+    auto columnHead = [&](const std::string& name, const std::string& label, float right) {
+        engine::Text& head = text(board, name, label, 16.0f, TextAlign::MiddleRight, kSoft);
+        rectOf(head).sizeDelta = {560.0f, 24.0f};
+        rectOf(head).anchoredPosition = {-right, 154.0f};
+    };
+    columnHead("Run Column", "this run", kMoneyColumn);
+    columnHead("Money Column", "money", 0.0f);
 
     boardButton(board, "Restart", -210.0f, onRun(&gameplay::VX_GamePlayHandler::RestartGame));
     boardButton(board, "Leaderboard", 0.0f, [] {
