@@ -9,10 +9,8 @@ namespace {
 using image_effects::Shader;
 
 // The small buffer straight from the frame and its depth: how much each
-// place gives to the shafts. Four taps a full-size texel either side; the sky
-// share of a tap is its four nearest depth texels, as a filtered image of
-// the mask would give. Bright sky gives most; what is not sky gives
-// `noSkyBoxMask` of its share.
+// place gives to the shafts, from four taps a full-size texel either side.
+// Bright sky gives most; what is not sky gives `noSkyBoxMask` of its share.
 const char* const kClear = R"(in vec2 vUv;
 out vec4 fragColour;
 uniform sampler2D _MainTex;
@@ -20,12 +18,6 @@ uniform vec4 _MainTex_TexelSize;
 uniform sampler2D _CameraDepthTexture;
 uniform float noSkyBoxMask;
 uniform float dontUseSkyboxBrightness;
-float skyAt(vec2 uv, vec2 h) {
-    return 0.25 * (step(0.99999, texture(_CameraDepthTexture, uv + vec2(-h.x, -h.y)).r) +
-                   step(0.99999, texture(_CameraDepthTexture, uv + vec2(h.x, -h.y)).r) +
-                   step(0.99999, texture(_CameraDepthTexture, uv + vec2(-h.x, h.y)).r) +
-                   step(0.99999, texture(_CameraDepthTexture, uv + vec2(h.x, h.y)).r));
-}
 void main() {
     vec2 d = _MainTex_TexelSize.xy;
     vec3 colour = vec3(0.0);
@@ -33,7 +25,7 @@ void main() {
     for (int i = 0; i < 4; ++i) {
         vec2 uv = vUv + d * vec2(i % 2 == 0 ? -1.0 : 1.0, i < 2 ? -1.0 : 1.0);
         colour += texture(_MainTex, uv).rgb;
-        sky += skyAt(uv, 0.5 * d);
+        sky += step(0.99999, texture(_CameraDepthTexture, uv).r);
     }
     colour *= 0.25;
     sky *= 0.25;
