@@ -20,6 +20,7 @@ namespace content {
 namespace {
 
 const glm::vec4 kAmber(1.0f, 0.55f, 0.08f, 1.0f);
+const engine::Quat kNoTurn(1.0f, 0.0f, 0.0f, 0.0f);
 constexpr float kGravity = 9.81f;
 
 // `count` bits of one look thrown from `at` (world) in a cone about `away`.
@@ -74,8 +75,10 @@ void CrashFeel::onEnable() {
 
 void CrashFeel::onDisable() {
     gameplay::VX_GamePlayHandler::OnPlayerCrashed.unsubscribe(crashedToken_);
-    if (shaken_)
+    if (shaken_) {
         shaken_->setViewOffset(engine::Vec3(0.0f));
+        shaken_->setViewTurn(kNoTurn);
+    }
 }
 
 void CrashFeel::onCollisionEnter(const engine::Collision& collision) {
@@ -113,6 +116,7 @@ void CrashFeel::onRunCrashed() {
         return;
     crashed_ = true;
     shakeClock_ = 0.0f;
+    lookClock_ = 0.0f;
     shaken_ = engine::Camera::main();
     static const auto debris = litMaterial("Debris", glm::vec4(0.08f, 0.08f, 0.09f, 1.0f));
     throwBits(sceneObject(), transform().position() + engine::Vec3(0.0f, 0.6f, 1.8f),
@@ -132,10 +136,28 @@ void CrashFeel::shakeView() {
                                                     0.0f));
 }
 
+void CrashFeel::lookAtWreck() {
+    if (!shaken_)
+        return;
+    // Just above the car's origin, so the wreck sits in the frame's middle.
+    const engine::Vec3 wreck = transform().position() + engine::Vec3(0.0f, 0.5f, 0.0f);
+    const engine::Vec3 toWreck = wreck - shaken_->viewPosition();
+    if (glm::length(toWreck) < 0.01f)
+        return;
+    lookClock_ = std::min(lookClock_ + engine::time().deltaTime(), kLookBackSeconds);
+    const float t = lookClock_ / kLookBackSeconds;
+    const float share = t * t * (3.0f - 2.0f * t);
+    const engine::Quat facing =
+        glm::quatLookAtLH(glm::normalize(toWreck), engine::Vec3(0.0f, 1.0f, 0.0f));
+    const engine::Quat fullTurn = glm::inverse(shaken_->transform().rotation()) * facing;
+    shaken_->setViewTurn(glm::slerp(kNoTurn, fullTurn, share));
+}
+
 void CrashFeel::update() {
     if (!crashed_)
         return;
     shakeView();
+    lookAtWreck();
     // Blinks on the screen the board freezes too.
     hazardClock_ += engine::time().unscaledDeltaTime();
     const bool on = std::fmod(hazardClock_, kHazardBlinkSeconds * 2.0f) < kHazardBlinkSeconds;

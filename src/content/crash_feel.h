@@ -4,7 +4,9 @@
 // a loudness that grows with the contact's speed and throws sparks where it
 // happened; when the run ends in a crash a few pieces fly off and the hazard
 // lights blink, and the view shakes for a moment, harder the faster the hit
-// (the engine's sound winds down as the engine stops).
+// (the engine's sound winds down as the engine stops). The race camera drifts
+// on past the stopped car until the pause: the drawn view turns to keep the
+// wreck in frame, while the camera's own transform goes where it was sent.
 
 #include <vector>
 
@@ -21,6 +23,9 @@ class CrashFeel : public engine::Behaviour<CrashFeel> {
     static constexpr float kLoudestSpeed = 25.0f;
     static constexpr float kHazardBlinkSeconds = 0.4f;
     static constexpr float kShakeSeconds = 0.35f;
+    // Game seconds the drawn view takes to turn onto the wreck (it holds
+    // still with the game's clock while the results pause it).
+    static constexpr float kLookBackSeconds = 0.4f;
 
     // Metres the view starts shaking by after a crash at this contact speed.
     static float shakeAmplitude(float impactSpeed);
@@ -41,12 +46,14 @@ class CrashFeel : public engine::Behaviour<CrashFeel> {
   private:
     void onRunCrashed();
     void shakeView();
+    void lookAtWreck();
 
     int crashedToken_ = 0;
     bool crashed_ = false;
     float hazardClock_ = 0.0f;
     float lastImpactSpeed_ = 0.0f;
     float shakeClock_ = kShakeSeconds;  // the shake is over once it reaches the length
+    float lookClock_ = 0.0f;
     engine::Ref<engine::Camera> shaken_;
 };
 

@@ -342,6 +342,64 @@ TEST_F(GameFeel, ACrashShakesTheDrawnViewHarderWhenFasterNeverTheCameraAndDiesAw
     EXPECT_GT(peaks[1], peaks[0] * 2.0f);
 }
 
+// Where the car shows in the frame drawn by `camera`, and through its
+// transform alone (as the race camera left it).
+struct Framing {
+    engine::Vec3 drawn, byTransform;
+};
+Framing framingOf(engine::Camera& camera, engine::Vec3 car) {
+    const engine::Quat turn = camera.viewTurn();
+    Framing f{camera.worldToViewportPoint(car), {}};
+    camera.setViewTurn(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    f.byTransform = camera.worldToViewportPoint(car);
+    camera.setViewTurn(turn);
+    return f;
+}
+
+bool inFrame(engine::Vec3 viewport) {
+    return viewport.z > 0.0f && viewport.x > 0.05f && viewport.x < 0.95f && viewport.y > 0.05f &&
+           viewport.y < 0.95f;
+}
+
+TEST_F(GameFeel, AfterACrashTheDrawnViewTurnsOntoTheWreckWhileTheCameraDriftsOnUntouched) {
+    startHighwayRun();
+    clearTraffic();
+    input().simulateKey(engine::Key::UpArrow, true);
+    runFor(3.0f);
+    input().simulateKey(engine::Key::UpArrow, false);
+    engine::Camera& camera = *engine::Camera::main();
+    const engine::Quat aimed = camera.transform().rotation();
+    collide(30.0f);
+    ASSERT_TRUE(scoring().isGameOver());
+    const engine::Vec3 wreck = car().transform().position() + engine::Vec3(0.0f, 0.5f, 0.0f);
+    engine::Vec3 last = camera.transform().position();
+    float firstTurn = 0.0f;
+    float firstStep = 0.0f;
+    const int frames = static_cast<int>(0.5f / 0.02f);
+    for (int frame = 0; frame < frames; ++frame) {
+        step();
+        const engine::Vec3 at = camera.transform().position();
+        const float turn = glm::angle(camera.viewTurn());
+        if (frame == 0) {
+            firstTurn = turn;
+            firstStep = glm::distance(at, last);
+        } else {
+            EXPECT_NEAR(glm::distance(at, last), firstStep, 1e-3f) << "the drift keeps its step";
+        }
+        last = at;
+        EXPECT_LT(glm::angle(camera.transform().rotation() * glm::inverse(aimed)), 1e-3f)
+            << "the camera's own rotation is left as the race camera set it";
+    }
+    EXPECT_GT(firstStep, 0.1f) << "the camera drifts on";
+    const Framing framing = framingOf(camera, wreck);
+    EXPECT_FALSE(inFrame(framing.byTransform)) << "the drift has carried the car out of frame";
+    EXPECT_TRUE(inFrame(framing.drawn)) << framing.drawn.x << ", " << framing.drawn.y;
+    EXPECT_LT(firstTurn, glm::angle(camera.viewTurn()) * 0.25f) << "it turns, not snaps";
+    // A new run starts with a straight view.
+    startHighwayRun();
+    EXPECT_LT(glm::angle(engine::Camera::main()->viewTurn()), 1e-4f);
+}
+
 TEST_F(GameFeel, BoostFlameShowsBehindTheCarOnlyWhileBoosting) {
     startHighwayRun();
     clearTraffic();

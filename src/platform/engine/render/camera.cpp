@@ -65,9 +65,13 @@ Vec3 Camera::viewPosition() const {
     return t.position() + t.rotation() * viewOffset_;
 }
 
+Quat Camera::viewRotation() const {
+    return transform().rotation() * viewTurn_;
+}
+
 Mat4 Camera::worldToCameraMatrix() const {
     const Mat4 cameraToWorld =
-        glm::translate(Mat4(1.0f), viewPosition()) * glm::mat4_cast(transform().rotation());
+        glm::translate(Mat4(1.0f), viewPosition()) * glm::mat4_cast(viewRotation());
     return glm::inverse(cameraToWorld);
 }
 

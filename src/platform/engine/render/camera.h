@@ -70,6 +70,13 @@ class Camera : public Behaviour<Camera> {
     void setViewOffset(Vec3 offset) { viewOffset_ = offset; }
     // The transform's position moved by the view offset.
     Vec3 viewPosition() const;
+    // Turns the direction the view is rendered in, in the camera's own axes,
+    // without touching its transform: the drawn view may look elsewhere
+    // while whatever steers the camera keeps its own numbers.
+    Quat viewTurn() const { return viewTurn_; }
+    void setViewTurn(Quat turn) { viewTurn_ = glm::normalize(turn); }
+    // The transform's rotation turned by the view turn.
+    Quat viewRotation() const;
     // Culls against these planes instead of the camera's own view volume;
     // cameras that share one (the eyes of a stereo rig) share the culling.
     const std::optional<std::array<Vec4, 6>>& sharedCulling() const { return sharedCulling_; }
@@ -118,6 +125,7 @@ class Camera : public Behaviour<Camera> {
     bool depthTexture_ = false;
     Vec2 lensShift_{0.0f};
     Vec3 viewOffset_{0.0f};
+    Quat viewTurn_{1.0f, 0.0f, 0.0f, 0.0f};
     std::optional<std::array<Vec4, 6>> sharedCulling_;
     bool drawsWorldUi_ = false;
 };

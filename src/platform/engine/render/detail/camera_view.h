@@ -28,8 +28,8 @@ struct CameraView {
         v.projection = camera.projectionMatrix();
         v.viewProjection = v.projection * v.view;
         v.position = camera.viewPosition();
-        v.right = camera.transform().right();
-        v.up = camera.transform().up();
+        v.right = camera.viewRotation() * Vec3(1.0f, 0.0f, 0.0f);
+        v.up = camera.viewRotation() * Vec3(0.0f, 1.0f, 0.0f);
         v.frustum = camera.sharedCulling().value_or(frustumFromMatrix(v.viewProjection));
         v.width = width;
         v.height = height;
