@@ -96,8 +96,6 @@ void CrashFeel::onCollisionEnter(const engine::Collision& collision) {
             .name = kImpactSoundName,
             .clip = engine::assets<engine::AudioClip>().find(std::string(kImpactClip)),
             .volume = volume,
-            .minDistance = 6.0f,
-            .maxDistance = 120.0f,
             .playNow = true,
             .destroyAfterFinished = true,
         });

@@ -274,6 +274,7 @@ void tune(gameplay::HighwayVehicleController& car, const Stats& stats, float whe
     car.steerAngle = 32.0f;
     car.highSpeedSteerAngleAtSpeed = 90.0f;
     car.engineClip = engine::assets<engine::AudioClip>().find(std::string(kEngineLoopClip));
+    car.soundsAtListener = true;
     car.hornClip = engine::assets<engine::AudioClip>().find(std::string(kHornClip));
     car.groundLayers = engine::layerBit(*gameplay::gameLayerIndex("Road"));
 }

@@ -17,14 +17,22 @@ namespace synth = engine::synth;
 
 namespace {
 
-// A loop of whole cycles of each partial, so that it repeats without a click.
-synth::Signal engineLoop() {
+// A loop of whole cycles of each partial, so that it repeats without a click,
+// peaking near `level`.
+synth::Signal engineLoop(float level) {
     synth::Signal s = synth::scaled(synth::square(60.0f, 1.0f), 0.25f);
     s = synth::mix(s, synth::scaled(synth::sine(120.0f, 1.0f), 0.35f));
     s = synth::mix(s, synth::scaled(synth::sine(30.0f, 1.0f), 0.3f));
     s = synth::mix(s, synth::scaled(synth::sine(181.0f, 1.0f), 0.12f));
-    return synth::mix(s, synth::noise(1.0f, 0.04f, 7));
+    return synth::scaled(synth::mix(s, synth::noise(1.0f, 0.04f, 7)), level);
 }
+
+// The mix's levels. The player's engine plays at the listener, at full volume
+// under full throttle: it sits under the music and the crash. Every traffic
+// car's engine sounds at two fifths of its volume however far away it is (it
+// stops fading five metres off), so the road full of them is quieter still.
+constexpr float kPlayerEngineLevel = 0.45f;
+constexpr float kTrafficEngineLevel = 0.12f;
 
 synth::Signal horn() {
     return synth::mix(synth::scaled(synth::square(400.0f, 0.5f), 0.3f),
@@ -76,12 +84,13 @@ synth::Signal bombBeep() {
 // A crunch: a noise burst over a falling thump, with a metallic ring.
 synth::Signal impact() {
     const synth::Signal crunch =
-        synth::shaped(synth::noise(0.55f, 0.9f, 31), {0.002f, 0.08f, 0.35f, 0.4f});
+        synth::shaped(synth::noise(0.55f, 0.9f, 31), {0.002f, 0.08f, 0.85f, 0.4f});
     const synth::Signal thump =
-        synth::shaped(synth::sweep(140.0f, 45.0f, 0.55f, 0.9f), {0.002f, 0.1f, 0.3f, 0.4f});
+        synth::shaped(synth::sweep(140.0f, 45.0f, 0.55f, 0.9f), {0.002f, 0.1f, 0.8f, 0.4f});
     const synth::Signal ring =
         synth::shaped(synth::sine(1830.0f, 0.55f, 0.18f), {0.002f, 0.05f, 0.3f, 0.45f});
-    return synth::mix(synth::mix(crunch, thump), ring);
+    // Under full scale with the race's loops playing beneath it.
+    return synth::scaled(synth::mix(synth::mix(crunch, thump), ring), 0.55f);
 }
 
 // Rushing air; tyre roar (noise over a low hum of whole cycles); the boost's
@@ -178,7 +187,8 @@ void registerSounds() {
              true, 112.0f);
     addMusic("VX_RaceMusic_Redline", {{-10, true}, {-10, true}, {-6, false}, {-3, false}}, true,
              true, 144.0f);
-    add(kEngineLoopClip, frames(1.0f), engineLoop);
+    add(kEngineLoopClip, frames(1.0f), [] { return engineLoop(kPlayerEngineLevel); });
+    add(kTrafficEngineLoopClip, frames(1.0f), [] { return engineLoop(kTrafficEngineLevel); });
     add(kHornClip, frames(0.5f), horn);
     add(kExplosionClip, frames(1.6f), explosion);
     add("VX_Siren", 2 * frames(0.8f), siren);

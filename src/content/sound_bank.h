@@ -7,6 +7,7 @@
 namespace content {
 
 inline constexpr std::string_view kEngineLoopClip = "VX_EngineLoop";
+inline constexpr std::string_view kTrafficEngineLoopClip = "VX_TrafficEngineLoop";
 inline constexpr std::string_view kHornClip = "VX_Horn";
 inline constexpr std::string_view kExplosionClip = "VX_Explosion";
 inline constexpr std::string_view kImpactClip = "VX_Impact";

@@ -15,8 +15,6 @@ engine::AudioSource& loop(engine::SceneObject& car, const char* name, std::strin
         car, {.name = name,
               .clip = engine::assets<engine::AudioClip>().find(std::string(clip)),
               .volume = 0.0f,
-              .minDistance = 4.0f,
-              .maxDistance = 60.0f,
               .loop = true,
               .playNow = true});
     return source;

@@ -332,7 +332,8 @@ engine::SceneObject& buildTraffic(const std::string& name, const TrafficKind& ki
     auto& traffic = car.addComponent<gameplay::VX_TrafficCar>();
     traffic.bodyCollider = &box;
     traffic.maximumSpeed = kind.topSpeed;
-    traffic.engineSound = engine::assets<engine::AudioClip>().find(std::string(kEngineLoopClip));
+    traffic.engineSound =
+        engine::assets<engine::AudioClip>().find(std::string(kTrafficEngineLoopClip));
     addLamps(car, traffic, bounds);
     addWheels(car, traffic, wheelsOf(kind.kind, variant), materials);
     addBlobShadow(car, {size.x * 1.1f, size.z * 1.05f});

@@ -64,14 +64,14 @@ void VehicleController::setUpSounds() {
                                                           .clip = engineClip,
                                                           .volume = 0.0f,
                                                           .minDistance = 5.0f,
-                                                          .maxDistance = 100.0f,
+                                                          .maxDistance = placedUpTo(100.0f),
                                                           .loop = true,
                                                           .playNow = engineRunning});
     if (!hornSound_)
         hornSound_ = &createAudioSource(sceneObject(), {.name = kHornSourceName,
                                                         .clip = chooseHornClip(),
                                                         .minDistance = 5.0f,
-                                                        .maxDistance = 50.0f,
+                                                        .maxDistance = placedUpTo(50.0f),
                                                         .loop = true});
 }
 
@@ -124,7 +124,7 @@ engine::Routine VehicleController::startEngineRoutine() {
         createAudioSource(sceneObject(), {.name = "Engine Start AudioSource",
                                           .clip = engineStartClip,
                                           .minDistance = 5.0f,
-                                          .maxDistance = 50.0f,
+                                          .maxDistance = placedUpTo(50.0f),
                                           .playNow = true,
                                           .destroyAfterFinished = true});
     co_await engine::wait(engineStartSeconds);

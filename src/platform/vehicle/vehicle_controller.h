@@ -87,6 +87,9 @@ class VehicleController : public engine::Behaviour<VehicleController> {
     float engineIdlePitch = 0.55f;
     float engineMaxPitch = 1.9f;
     float engineIdleVolume = 0.35f;
+    // The car the listener rides with: its engine, starter and horn play at
+    // the listener, unplaced, so they are heard alike wherever the camera is.
+    bool soundsAtListener = false;
     // When the engine stops, its sound falls to idle over the first 60 % of
     // this and fades out over the rest (unscaled seconds, so it also ends on
     // a frozen screen).
@@ -113,6 +116,8 @@ class VehicleController : public engine::Behaviour<VehicleController> {
     bool hornSounding() const;
     engine::AudioSource* hornSource() const { return hornSound_.get(); }
     engine::AudioSource* engineSource() const { return engineSound_.get(); }
+    // A sound's maxDistance: 0 (unplaced) for the car the listener rides with.
+    float placedUpTo(float metres) const { return soundsAtListener ? 0.0f : metres; }
     const Drivetrain& drivetrain() const { return drivetrain_; }
 
     void awake() final;
