@@ -1,8 +1,11 @@
 #pragma once
-// A flame at a player car's exhaust while the boost is pressed: a glowing
-// (additive) box that stretches with the boost and flickers; hidden
-// otherwise, so it costs a draw only while it shows.
+// Flames at a player car's exhausts while the boost is pressed: from each
+// pipe's mouth a glowing (additive) teardrop with a hot white-blue core
+// that fades through blue to nothing at its tip, stretching with the boost
+// and flickering. All of a car's flames are one mesh, hidden otherwise, so
+// they cost one draw and only while they show.
 
+#include "content/car_body.h"
 #include "platform/engine.h"
 #include "platform/engine/render.h"
 
@@ -15,12 +18,12 @@ class BoostGlow : public engine::Behaviour<BoostGlow> {
     static constexpr float kFullLength = 0.7f;
 
     engine::Ref<engine::MeshRenderer> flame;
-    glm::vec3 exhaust{0.0f};  // car space, where the flame starts
+    glm::vec3 exhaust{0.0f};  // car space, the right (or only) mouth the flames start from
 
     void lateUpdate() override;
 };
 
-// Adds the flame, starting at `exhaust` (car space) and pointing backwards.
-void addBoostGlow(engine::SceneObject& car, glm::vec3 exhaust);
+// Adds the flames, one at each mouth, pointing backwards.
+void addBoostGlow(engine::SceneObject& car, const ExhaustMouths& exhausts);
 
 }  // namespace content

@@ -6,6 +6,8 @@
 // intakes). Every part goes into a MeshBuilder under its surface, so that a
 // whole car is one mesh per material.
 
+#include <vector>
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -105,6 +107,14 @@ struct LampPlaces {
     glm::vec3 head, tail, exhaust;
 };
 LampPlaces lampPlaces(const BodyStyle& style);
+
+// The open ends of every exhaust pipe (car space, all at one height and
+// depth) and the pipes' radius.
+struct ExhaustMouths {
+    std::vector<glm::vec3> mouths;
+    float radius = 0.0f;
+};
+ExhaustMouths exhaustMouths(const BodyStyle& style);
 
 void addCarBody(engine::MeshBuilder& builder, const BodyStyle& style, const LookMaterials& m);
 

@@ -139,6 +139,24 @@ LampPlaces lampPlaces(const BodyStyle& s) {
     return places;
 }
 
+ExhaustMouths exhaustMouths(const BodyStyle& s) {
+    const glm::vec3 outer = lampPlaces(s).exhaust;
+    const float radius = exhaustRadius(s);
+    const auto at = [&](float x) { return glm::vec3(x, outer.y, outer.z); };
+    switch (s.exhausts) {
+        case Exhausts::Single:
+            return {{outer}, radius};
+        case Exhausts::Quad: {
+            const float inner = outer.x - radius * 2.6f;
+            return {{at(-outer.x), at(-inner), at(inner), outer}, radius};
+        }
+        case Exhausts::Twin:
+        case Exhausts::Centre:
+            break;
+    }
+    return {{at(-outer.x), outer}, radius};
+}
+
 float bumperHeight(const BodyStyle& s) {
     return s.clearance + 0.1f;
 }

@@ -106,28 +106,12 @@ void addDiffuser(engine::MeshBuilder& b, const BodyStyle& s, const CarFrame& f,
 }
 
 void addExhausts(engine::MeshBuilder& b, const BodyStyle& s, const LookMaterials& m) {
-    const glm::vec3 mouth = lampPlaces(s).exhaust;
-    const float radius = exhaustRadius(s);
-    const auto pipe = engine::makeCylinder(radius, 0.16f, 8);
-    const auto pipeAt = [&](float x) {
+    const ExhaustMouths exhausts = exhaustMouths(s);
+    const auto pipe = engine::makeCylinder(exhausts.radius, 0.16f, 8);
+    for (const glm::vec3& mouth : exhausts.mouths) {
         put(b, *pipe,
-            placedAt({x, mouth.y, mouth.z + 0.08f}) * turned(glm::radians(90.0f), kAcross), m.trim);
-    };
-    switch (s.exhausts) {
-        case Exhausts::Single:
-            pipeAt(mouth.x);
-            return;
-        case Exhausts::Quad:
-            for (float side : {-1.0f, 1.0f}) {
-                pipeAt(side * mouth.x);
-                pipeAt(side * (mouth.x - radius * 2.6f));
-            }
-            return;
-        case Exhausts::Twin:
-        case Exhausts::Centre:
-            pipeAt(-mouth.x);
-            pipeAt(mouth.x);
-            return;
+            placedAt(mouth + glm::vec3(0.0f, 0.0f, 0.08f)) * turned(glm::radians(90.0f), kAcross),
+            m.trim);
     }
 }
 

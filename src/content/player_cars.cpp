@@ -324,7 +324,7 @@ engine::SceneObject& buildCar(const std::string& name, const CarLook& look, cons
     addBlobShadow(car, {s.body.x * 1.15f, s.body.z * 1.05f});
     addCrashFeel(car, lamps.head + glm::vec3(0.14f, 0.0f, 0.045f));
     car.addComponent<SpeedSounds>();
-    addBoostGlow(car, lamps.exhaust);
+    addBoostGlow(car, exhaustMouths(s));
 
     addCameraMarkers(car, s);
     addDashboard(car, s, stats.maxSpeed);

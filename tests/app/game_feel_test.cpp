@@ -412,7 +412,7 @@ TEST_F(GameFeel, BoostFlameShowsBehindTheCarOnlyWhileBoosting) {
     runFor(0.3f);
     EXPECT_TRUE(glow.flame->enabled());
     const engine::Vec3 flame =
-        car().transform().inverseTransformPoint(glow.flame->transform().position());
+        car().transform().inverseTransformPoint(glow.flame->worldBounds().center);
     EXPECT_LT(flame.z, glow.exhaust.z) << "it streams out backwards";
     input().simulateKey(engine::Key::LeftShift, false);
     runFor(0.5f);  // the boost button eases off
