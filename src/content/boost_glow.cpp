@@ -103,7 +103,9 @@ std::shared_ptr<engine::Mesh> flameMesh(const ExhaustMouths& exhausts) {
 }  // namespace
 
 void BoostGlow::lateUpdate() {
-    const auto* car = getComponent<vehicle::VehicleController>();
+    if (!car_)
+        car_ = getComponent<vehicle::VehicleController>();
+    const vehicle::VehicleController* car = car_.get();
     if (!car || !flame)
         return;
     const float boost = car->boostInput - 1.0f;  // 0 none .. 1 full

@@ -9,6 +9,10 @@
 #include "platform/engine.h"
 #include "platform/engine/render.h"
 
+namespace vehicle {
+class VehicleController;
+}
+
 namespace content {
 
 class BoostGlow : public engine::Behaviour<BoostGlow> {
@@ -21,6 +25,10 @@ class BoostGlow : public engine::Behaviour<BoostGlow> {
     glm::vec3 exhaust{0.0f};  // car space, the right (or only) mouth the flames start from
 
     void lateUpdate() override;
+
+  private:
+    // The car on this object, found once rather than every frame.
+    engine::Ref<vehicle::VehicleController> car_;
 };
 
 // Adds the flames, one at each mouth, pointing backwards.

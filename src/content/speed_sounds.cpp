@@ -38,12 +38,15 @@ void SpeedSounds::start() {
 }
 
 void SpeedSounds::update() {
-    const auto* car = getComponent<vehicle::VehicleController>();
+    if (!car_)
+        car_ = getComponent<vehicle::VehicleController>();
+    const vehicle::VehicleController* car = car_.get();
     if (!car || !wind_ || !tyres_ || !boost_)
         return;
     const float kmh = std::max(car->speed, 0.0f);
-    wind_->volume = 0.55f * windLevel(kmh);
-    wind_->pitch = 0.8f + 0.5f * windLevel(kmh);
+    const float wind = windLevel(kmh);
+    wind_->volume = 0.55f * wind;
+    wind_->pitch = 0.8f + 0.5f * wind;
     bool onRoad = false;
     for (const auto& wheel : car->wheels)
         onRoad = onRoad || (wheel && wheel->isGrounded());

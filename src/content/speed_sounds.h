@@ -7,6 +7,10 @@
 #include "platform/engine.h"
 #include "platform/engine/audio.h"
 
+namespace vehicle {
+class VehicleController;
+}
+
 namespace content {
 
 class SpeedSounds : public engine::Behaviour<SpeedSounds> {
@@ -25,6 +29,8 @@ class SpeedSounds : public engine::Behaviour<SpeedSounds> {
     engine::Ref<engine::AudioSource> wind_;
     engine::Ref<engine::AudioSource> tyres_;
     engine::Ref<engine::AudioSource> boost_;
+    // The car on this object, found once rather than every frame.
+    engine::Ref<vehicle::VehicleController> car_;
 };
 
 }  // namespace content
