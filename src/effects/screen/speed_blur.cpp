@@ -61,7 +61,11 @@ void SpeedBlur::update() {
 void SpeedBlur::processImage(image_effects::ImageGraphics& graphics,
                              const image_effects::RenderTexture& source,
                              const image_effects::RenderTexture& destination) {
-    if (strength_ <= 0.0f || !material_) {
+    // Below its speed the chain skips this effect, so with no strength it is
+    // called only by the warm-up as a scene loads: the blur at no reach (the
+    // same pixels as a copy) then builds its shader there instead of on the
+    // first fast frame.
+    if (!material_) {
         graphics.copy(source, destination);
         return;
     }
