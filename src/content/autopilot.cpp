@@ -139,11 +139,20 @@ Autopilot::Lane Autopilot::look(const std::vector<Obstacle>& traffic, int lane, 
     return nearest;
 }
 
+void Autopilot::follow(engine::SceneObject* player) {
+    if (player == player_.get() && (!player || car_))
+        return;
+    player_ = player;
+    car_ = player ? player->getComponent<vehicle::VehicleController>() : nullptr;
+    scoring_ = player ? player->getComponent<gameplay::VX_PlayerHandler>() : nullptr;
+}
+
 void Autopilot::fixedUpdate() {
     auto* run = gameplay::VX_GamePlayHandler::Instance();
     engine::SceneObject* player = run ? run->player() : nullptr;
-    auto* car = player ? player->getComponent<vehicle::VehicleController>() : nullptr;
-    const auto* scoring = player ? player->getComponent<gameplay::VX_PlayerHandler>() : nullptr;
+    follow(player);
+    vehicle::VehicleController* car = car_.get();
+    const gameplay::VX_PlayerHandler* scoring = scoring_.get();
     if (!car || (scoring && scoring->isGameOver())) {
         release();
         return;

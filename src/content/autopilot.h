@@ -14,6 +14,13 @@
 #include "content/highway_layout.h"
 #include "platform/engine.h"
 
+namespace gameplay {
+class VX_PlayerHandler;
+}
+namespace vehicle {
+class VehicleController;
+}
+
 namespace content {
 
 class Autopilot : public engine::Behaviour<Autopilot> {
@@ -52,6 +59,13 @@ class Autopilot : public engine::Behaviour<Autopilot> {
 
   private:
     void release() const;
+    // The run's player car and its parts, found again only when the run
+    // names another car.
+    void follow(engine::SceneObject* player);
+
+    engine::Ref<engine::SceneObject> player_;
+    engine::Ref<vehicle::VehicleController> car_;
+    engine::Ref<gameplay::VX_PlayerHandler> scoring_;
 
     int lane_ = -1;
     int from_ = -1;  // the lane it last left
