@@ -46,7 +46,16 @@ std::vector<Camera*> inDepthOrder(std::vector<Camera*> cameras) {
 
 }  // namespace
 
-GpuRenderer::GpuRenderer() = default;
+GpuRenderer::GpuRenderer() {
+    // The window's buffers are fresh memory. A software driver's raster
+    // threads, all touching it at once for the first time, take tens of
+    // milliseconds over it; cleared and sent off now, that happens while the
+    // first frame's programs are built (the first frame covers every pixel).
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glFlush();
+}
 
 void GpuRenderer::renderFrame(const Renderer& scene, RenderStats& stats) {
     const int width = Screen::width(), height = Screen::height();
