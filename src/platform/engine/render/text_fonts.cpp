@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <system_error>
+#include <utility>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
@@ -10,15 +11,18 @@
 namespace engine {
 namespace {
 
-// The file fontconfig picks for a pattern such as "DejaVu Sans:bold"; empty
-// when it finds none.
-std::filesystem::path matchFont(const char* pattern) {
-    std::filesystem::path file;
+// The files fontconfig picks for DejaVu Sans and its bold face; empty where
+// it finds none. One configuration serves both: reading it is most of the work.
+std::pair<std::filesystem::path, std::filesystem::path> systemFonts() {
+    std::pair<std::filesystem::path, std::filesystem::path> files;
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config)
-        return file;
-    FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-    if (wanted) {
+        return files;
+    const auto match = [config](const char* pattern) {
+        std::filesystem::path file;
+        FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+        if (!wanted)
+            return file;
         FcConfigSubstitute(config, wanted, FcMatchPattern);
         FcDefaultSubstitute(wanted);
         FcResult result = FcResultNoMatch;
@@ -29,9 +33,11 @@ std::filesystem::path matchFont(const char* pattern) {
             FcPatternDestroy(found);
         }
         FcPatternDestroy(wanted);
-    }
+        return file;
+    };
+    files = {match("DejaVu Sans"), match("DejaVu Sans:bold")};
     FcConfigDestroy(config);
-    return file;
+    return files;
 }
 
 struct FontPaths {
@@ -50,10 +56,9 @@ struct FontPaths {
             return;
         }
         // What fontconfig finds does not change while the process runs.
-        static const std::filesystem::path systemRegular = matchFont("DejaVu Sans");
-        static const std::filesystem::path systemBold = matchFont("DejaVu Sans:bold");
-        regular = systemRegular;
-        bold = systemBold;
+        static const auto system = systemFonts();
+        regular = system.first;
+        bold = system.second;
     }
     FontPaths(std::filesystem::path r, std::filesystem::path b)
         : regular(std::move(r)), bold(std::move(b)) {}
