@@ -74,6 +74,7 @@ struct Bench {
         engine::GraphicsWindow::Options options;
         options.offscreen = true;
         window = std::make_unique<engine::GraphicsWindow>(options);
+        window->refreshScreen();
         window->setVerticalSync(false);
         engine::QualitySettings::setLevel(5);  // all four lights per pixel, full resolution
         engine.subsystem<engine::Renderer>().attachGpu();

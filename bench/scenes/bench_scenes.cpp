@@ -59,6 +59,7 @@ void BM_HighwayFrame(benchmark::State& state) {
     engine::GraphicsWindow::Options options;
     options.offscreen = true;
     engine::GraphicsWindow window(options);
+    window.refreshScreen();
     window.setVerticalSync(false);
     engine.subsystem<engine::Renderer>().attachGpu();
     engine::QualitySettings::setLevel(quality);

@@ -18,6 +18,7 @@
 #include "gameplay/run/vx_gameplay_handler.h"
 #include "platform/engine.h"
 #include "platform/engine/audio.h"
+#include "platform/engine/input.h"
 #include "platform/engine/render.h"
 #include "platform/game_services.h"
 #include "platform/vehicle.h"
@@ -53,16 +54,46 @@ void autopilotInHighways(engine::Engine& engine) {
     seat(engine.activeScene());
 }
 
-int playInWindow(engine::Engine& engine, const app::Options& options, int scene) {
-    engine.loadSceneNow(scene);
-    if (options.autopilot)
-        autopilotInHighways(engine);
-    if (options.seconds > 0.0) {
-        engine::SceneObject& timer = engine.createObject("Session Timer");
-        timer.addComponent<QuitAfter>().seconds = options.seconds;
-        engine.dontDestroyOnLoad(timer);
-    }
+// The game's start and the command line's choices: the scene to start in, or
+// the exit code to stop with.
+struct Started {
+    int failed = 0;
+    int scene = 0;
+};
+
+Started startWithChoices(engine::Engine& engine, const app::Options& options) {
+    if (const int failed = app::startGame(engine))
+        return {failed};
+    app::configureAds(options);
+    if (!options.leaderboard.empty())
+        game_services::ClientConfiguration::setDefaultServer(options.leaderboard);
+    const auto scene = app::applyChoices(engine, options, std::cerr);
+    if (!scene)
+        return {app::kUsageExitCode};
+    return {0, *scene};
+}
+
+// The game starts and loads its first scene while the window opens; `started`
+// tells how that went.
+int playInWindow(engine::Engine& engine, const app::Options& options, Started& started) {
+    // SDL's input bridge asks SDL what has started, so it is made here, before
+    // SDL is busy opening the window.
+    engine.subsystem<engine::Input>();
     engine::WindowedRunner::Options window;
+    window.whileWindowOpens = [&engine, &options, &started] {
+        started = startWithChoices(engine, options);
+        if (started.failed)
+            return started.failed;
+        engine.loadSceneNow(started.scene);
+        if (options.autopilot)
+            autopilotInHighways(engine);
+        if (options.seconds > 0.0) {
+            engine::SceneObject& timer = engine.createObject("Session Timer");
+            timer.addComponent<QuitAfter>().seconds = options.seconds;
+            engine.dontDestroyOnLoad(timer);
+        }
+        return 0;
+    };
     window.frames = options.frames;
     window.fixedFrameSeconds = static_cast<float>(options.frameTime);
     window.screenshot = options.screenshot;
@@ -76,11 +107,11 @@ int playInWindow(engine::Engine& engine, const app::Options& options, int scene)
     // Asked for SDL's offscreen driver: draw the frames without a display.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     window.window.offscreen = driver && std::string_view(driver) == "offscreen";
-    const auto started = std::chrono::steady_clock::now();
+    const auto began = std::chrono::steady_clock::now();
     const int code = engine::WindowedRunner(engine, window).run();
     const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (options.frames > 0 && code != engine::WindowedRunner::kNoDisplayExit) {
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (options.frames > 0 && !frameTimes.empty()) {
         const engine::RenderStats& stats = engine.subsystem<engine::Renderer>().stats();
         std::cout << "Window: " << options.frames << " frames in " << seconds << " s ("
                   << seconds * 1000.0 / options.frames << " ms a frame; each made in "
@@ -113,26 +144,23 @@ int main(int argc, char** argv) {
         engine.setPreferencesPath(options.prefsPath);
     if (options.seed)
         engine.random().seed(*options.seed);
-    if (const int failed = app::startGame(engine))
-        return failed;
-    app::configureAds(options);
-    if (!options.leaderboard.empty())
-        game_services::ClientConfiguration::setDefaultServer(options.leaderboard);
-    auto scene = app::applyChoices(engine, options, std::cerr);
-    if (!scene)
-        return app::kUsageExitCode;
 
-    if (!options.headless) {
-        const int code = playInWindow(engine, options, *scene);
+    Started started;
+    if (options.headless) {
+        started = startWithChoices(engine, options);
+        if (started.failed)
+            return started.failed;
+    } else {
+        const int code = playInWindow(engine, options, started);
         if (code != engine::WindowedRunner::kNoDisplayExit)
             return code;
         std::cout << "No display to open a window on: running a headless autopilot run instead"
                   << std::endl;
-        if (*scene == content::kMainMenuScene)
-            scene = content::kHighwayDayScene;
+        if (started.scene == content::kMainMenuScene)
+            started.scene = content::kHighwayDayScene;
     }
     app::printResults(std::cout,
-                      app::runAutopilot(engine, headlessFrames(options), *scene,
+                      app::runAutopilot(engine, headlessFrames(options), started.scene,
                                         options.launchClock ? printLaunchClock : nullptr));
     return 0;
 }

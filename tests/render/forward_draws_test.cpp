@@ -143,6 +143,7 @@ TEST_F(OffscreenRender, ALoadedSceneDrawsWithoutLinkingPrograms) {
     engine::GraphicsWindow::Options options;
     options.offscreen = true;
     engine::GraphicsWindow window(options);
+    window.refreshScreen();
     auto& renderer = engine.subsystem<engine::Renderer>();
     renderer.attachGpu();
 

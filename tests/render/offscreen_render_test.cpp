@@ -449,4 +449,55 @@ TEST_F(OffscreenRender, NoDisplayFailsWithOneClearLine) {
     EXPECT_FALSE(engine.subsystem<engine::Renderer>().hasGpu());
 }
 
+TEST_F(OffscreenRender, TheStartBuiltWhileTheWindowOpensIsInTheFirstFrame) {
+    engine::WindowedRunner::Options options;
+    options.window.offscreen = true;
+    options.frames = 1;
+    options.screenshot = temp / "first.png";
+    options.whileWindowOpens = [&] {
+        camera({0.0f, 6.0f, -0.01f}, Vec3(0.0f));  // looking straight down
+        auto red = std::make_shared<engine::Material>(engine::ShaderKind::Unlit, vec4(1, 0, 0, 1));
+        meshObject(engine::makePlane({50.0f, 50.0f}), red, Vec3(0.0f));
+        return 0;
+    };
+    int widthAtFirstFrame = 0;
+    options.firstFramePresented = [&] { widthAtFirstFrame = engine::Screen::width(); };
+    EXPECT_EQ(engine::WindowedRunner(engine, options).run(), 0);
+    EXPECT_EQ(widthAtFirstFrame, options.window.width);
+    const engine::PixelImage image = render_test::readPng(options.screenshot);
+    EXPECT_TRUE(near(image.pixel(image.width / 2, image.height / 2), vec4(1, 0, 0, 1), 0.05f))
+        << rgb(image.pixel(image.width / 2, image.height / 2));
+}
+
+TEST_F(OffscreenRender, AFailedStartOrNoDisplayEndsBeforeAnyFrameWithTheStartsCodeFirst) {
+    struct Case {
+        const char* what;
+        bool display;
+        int startCode;
+        int expected;
+    };
+    const Case cases[] = {
+        {"the start fails, the window opens", true, 5, 5},
+        {"no display, the start goes well", false, 0, engine::WindowedRunner::kNoDisplayExit},
+        {"no display and the start fails", false, 5, 5},
+    };
+    for (const Case& c : cases) {
+        // The offscreen driver shows nothing: a window asked for there has no display.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        engine::WindowedRunner::Options options;
+        options.window.offscreen = c.display;
+        options.frames = 1;
+        bool started = false, presented = false;
+        options.whileWindowOpens = [&] {
+            started = true;
+            return c.startCode;
+        };
+        options.firstFramePresented = [&] { presented = true; };
+        EXPECT_EQ(engine::WindowedRunner(engine, options).run(), c.expected) << c.what;
+        EXPECT_TRUE(started) << c.what;
+        EXPECT_FALSE(presented) << c.what;
+        EXPECT_FALSE(engine.subsystem<engine::Renderer>().hasGpu()) << c.what;
+    }
+}
+
 }  // namespace

@@ -73,7 +73,6 @@ GraphicsWindow::GraphicsWindow(const Options& options) : offscreen_(options.offs
         throw HostError("OpenGL 3.3 core context: " + error);
     }
     fullscreen_ = options.fullscreen;
-    refreshScreen();
     // The input subsystem opens the controllers and the accelerometer these
     // report; the game plays on without them.
     for (const auto& [flag, what] : {std::pair{SDL_INIT_GAMECONTROLLER, "game controllers"},

@@ -1,8 +1,10 @@
 #pragma once
 // A window with an OpenGL 3.3 core context (or, for tests and benchmarks, an
-// offscreen surface through SDL's offscreen driver on EGL). Keeps Screen up
-// to date with its drawable size. While it is open SDL also reports game
-// controllers and sensors.
+// offscreen surface through SDL's offscreen driver on EGL). Its making
+// touches no engine state, so the engine may be busy on another thread
+// meanwhile; refreshScreen() then gives Screen its drawable size, and keeps
+// it up to date. While it is open SDL also reports game controllers and
+// sensors.
 
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "platform/engine/render/windowed_runner.h"
 
+#include <future>
 #include <optional>
 
 #include "platform/engine/host/detail/desktop_links.h"
@@ -8,19 +9,39 @@
 #include "platform/engine/log.h"
 #include "platform/engine/render/render_error.h"
 #include "platform/engine/render/renderer.h"
+#include "platform/engine/render/text_fonts.h"
 
 namespace engine {
 WindowedRunner::WindowedRunner(Engine& engine, Options options)
     : engine_(engine), options_(std::move(options)) {}
 
 int WindowedRunner::run() {
+    std::future<int> preparing;
+    if (options_.whileWindowOpens) {
+        preparing = std::async(std::launch::async, [this] {
+            const int failed = options_.whileWindowOpens();
+            // The overlay's font files: fontconfig reads its whole
+            // configuration to find them.
+            if (!failed) {
+                TextFonts::regular();
+                TextFonts::bold();
+            }
+            return failed;
+        });
+    }
     std::optional<GraphicsWindow> window;
     try {
         window.emplace(options_.window);
     } catch (const HostError& e) {
+        const int failed = preparing.valid() ? preparing.get() : 0;
         log(e.what());
-        return kNoDisplayExit;
+        return failed ? failed : kNoDisplayExit;
     }
+    if (preparing.valid()) {
+        if (const int failed = preparing.get())
+            return failed;
+    }
+    window->refreshScreen();
     Renderer& renderer = engine_.subsystem<Renderer>();
     // A player at the desktop gets links in the system's browser.
     openLinksInTheDesktopBrowser();

@@ -29,6 +29,13 @@ class WindowedRunner {
         float fixedFrameSeconds = 0.0f;
         // Where F12 screenshots go.
         std::filesystem::path screenshotFolder = ".";
+        // Work for a thread of its own while the window and its GL context
+        // are made, which takes SDL and the driver tens of milliseconds: the
+        // game's start and its first scene. Until the window is open it has
+        // the engine to itself (the window's making touches no engine state);
+        // it must not call SDL or GL. It returns an exit code to stop with
+        // before the first frame, or 0 to go on.
+        std::function<int()> whileWindowOpens;
         // Called once the first frame is on the screen.
         std::function<void()> firstFramePresented;
         // Called after each frame is on the screen with the seconds it took to
@@ -40,7 +47,8 @@ class WindowedRunner {
 
     // Runs until the game quits or the frame count is reached; returns the
     // game's exit code. A fault (no display, a shader or font error) is
-    // logged as one line and returns kNoDisplayExit or kRenderFaultExit.
+    // logged as one line and returns kNoDisplayExit or kRenderFaultExit;
+    // whileWindowOpens has ended by then, and its own exit code comes first.
     int run();
 
   private:
