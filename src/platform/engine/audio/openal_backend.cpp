@@ -326,6 +326,8 @@ class OpenAlBackend final : public AudioBackend {
     int lastVoice_ = 0;
 };
 
+// The game puts no effect (reverb, echo) on its sounds, so contexts ask for
+// no auxiliary sends: each of the mixer's voices then keeps no send state.
 OpenAlOpening contextOn(ALCdevice* device, const ALCint* attributes, std::string name,
                         LPALCRENDERSAMPLESSOFT render, int sampleRate,
                         std::shared_ptr<MainThreadQueue> mainThread) {
@@ -361,7 +363,8 @@ OpenAlOpening openOpenAlDevice(std::shared_ptr<MainThreadQueue> mainThread) {
     if (!device)
         return {nullptr, false, "no OpenAL device opens"};
     const char* deviceName = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    return contextOn(device, nullptr,
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    return contextOn(device, attributes,
                      std::string("OpenAL Soft: ") + (deviceName ? deviceName : "?"), nullptr, 0,
                      std::move(mainThread));
 }
@@ -396,6 +399,8 @@ OpenAlOpening openOpenAlLoopback(int sampleRate, std::shared_ptr<MainThreadQueue
                                  sampleRate,
                                  ALC_HRTF_SOFT,
                                  ALC_FALSE,
+                                 ALC_MAX_AUXILIARY_SENDS,
+                                 0,
                                  0};
     return contextOn(device, attributes, "OpenAL Soft: loopback", render, sampleRate,
                      std::move(mainThread));
