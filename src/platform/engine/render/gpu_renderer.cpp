@@ -198,6 +198,7 @@ void GpuRenderer::warmUp(const Renderer& scene, const std::vector<const Scene*>&
         forward_.warmUp(draws, settings);
         post_.endCamera();
     }
+    particles_.warmUp(scene);
     // Then the cameras' pictures as the scene stands, which nobody sees (the
     // next frame draws over them): the sky, the other passes and the screen
     // effects meet the compiler now too.

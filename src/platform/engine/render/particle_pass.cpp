@@ -26,12 +26,23 @@ Vec3 wrapped(const glm::dvec3& value, const Vec3& size) {
 
 }  // namespace
 
-ParticlePass::ParticlePass() : program_("particles", kParticleVertex, kParticleFragment) {
+ParticlePass::ParticlePass() {
     glGenVertexArrays(1, &emptyVertexArray_);
 }
 
 ParticlePass::~ParticlePass() {
     glDeleteVertexArrays(1, &emptyVertexArray_);
+}
+
+GlProgram& ParticlePass::program() {
+    if (!program_)
+        program_ = std::make_unique<GlProgram>("particles", kParticleVertex, kParticleFragment);
+    return *program_;
+}
+
+void ParticlePass::warmUp(const Renderer& scene) {
+    if (!scene.particleSystems().empty())
+        program();
 }
 
 void ParticlePass::draw(const CameraView& view, const Renderer& scene, RenderStats& stats) {
@@ -55,10 +66,11 @@ void ParticlePass::draw(const CameraView& view, const Renderer& scene, RenderSta
             glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y + glm::abs(axes[2]) * half.z;
         if (!frustumOverlaps(view.frustum, Bounds{centreWorld, extents}))
             continue;
+        GlProgram& shader = program();
         if (!prepared) {
             prepared = true;
-            program_.use();
-            glUniformMatrix4fv(program_.uniform("uViewProjection"), 1, GL_FALSE,
+            shader.use();
+            glUniformMatrix4fv(shader.uniform("uViewProjection"), 1, GL_FALSE,
                                glm::value_ptr(viewProjection));
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LEQUAL);
@@ -75,19 +87,19 @@ void ParticlePass::draw(const CameraView& view, const Renderer& scene, RenderSta
             glm::dvec3(anchor->position()) + glm::dvec3(system->volumeOffset) - glm::dvec3(half);
         const Vec3 phase = local ? Vec3(0.0f) : wrapped(corner, system->volumeSize);
         const Vec3 travel = system->velocity * static_cast<float>(time);
-        glUniformMatrix3fv(program_.uniform("uAxes"), 1, GL_FALSE, glm::value_ptr(axes));
-        glUniform3fv(program_.uniform("uBoxCentre"), 1,
+        glUniformMatrix3fv(shader.uniform("uAxes"), 1, GL_FALSE, glm::value_ptr(axes));
+        glUniform3fv(shader.uniform("uBoxCentre"), 1,
                      glm::value_ptr(Vec3(glm::dvec3(centreWorld) - glm::dvec3(view.position))));
-        glUniform3fv(program_.uniform("uBoxSize"), 1, glm::value_ptr(system->volumeSize));
-        glUniform3fv(program_.uniform("uPhase"), 1, glm::value_ptr(phase));
-        glUniform3fv(program_.uniform("uTravel"), 1, glm::value_ptr(travel));
-        glUniform3fv(program_.uniform("uVelocity"), 1, glm::value_ptr(system->velocity));
-        glUniform4f(program_.uniform("uShape"), system->size, system->length, system->sway,
+        glUniform3fv(shader.uniform("uBoxSize"), 1, glm::value_ptr(system->volumeSize));
+        glUniform3fv(shader.uniform("uPhase"), 1, glm::value_ptr(phase));
+        glUniform3fv(shader.uniform("uTravel"), 1, glm::value_ptr(travel));
+        glUniform3fv(shader.uniform("uVelocity"), 1, glm::value_ptr(system->velocity));
+        glUniform4f(shader.uniform("uShape"), system->size, system->length, system->sway,
                     static_cast<float>(time));
         const bool streak = system->shape == ParticleShape::Streak;
-        glUniform1i(program_.uniform("uStreak"), streak ? 1 : 0);
-        glUniform1ui(program_.uniform("uSeed"), system->seed);
-        glUniform4fv(program_.uniform("uColour"), 1, glm::value_ptr(system->colour));
+        glUniform1i(shader.uniform("uStreak"), streak ? 1 : 0);
+        glUniform1ui(shader.uniform("uSeed"), system->seed);
+        glUniform4fv(shader.uniform("uColour"), 1, glm::value_ptr(system->colour));
         glDrawArrays(GL_TRIANGLES, 0, system->count() * 6);
         ++stats.drawCalls;
         stats.triangles += system->count() * 2L;
