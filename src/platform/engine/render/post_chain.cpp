@@ -193,8 +193,11 @@ GlProgram& PostChain::programFor(const std::string& name, const std::string& fra
     return *program;
 }
 
-void PostChain::prepare(const std::string& name, const std::string& fragmentSource) {
-    programFor(name, fragmentSource);
+void PostChain::check(const std::string& name, const std::string& fragmentSource) {
+    if (programs_.contains(fragmentSource) || checked_.contains(fragmentSource))
+        return;
+    GlProgram("post/" + name, kFullScreenVertex, fragmentSource);
+    checked_.insert(fragmentSource);
 }
 
 void PostChain::blit(const RenderTarget& source, const RenderTarget& destination,

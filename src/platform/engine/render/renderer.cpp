@@ -64,7 +64,7 @@ bool Renderer::checkPostShader(const std::string& name, const std::string& fragm
         return hasMain;
     }
     try {
-        gpu_->post().prepare(name, fragmentSource);
+        gpu_->post().check(name, fragmentSource);
         return true;
     } catch (const RenderError& e) {
         if (error)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/render/gl_program.h"
@@ -30,8 +31,11 @@ class PostChain {
     void drawInto(const RenderTarget& destination);
     void blit(const RenderTarget& source, const RenderTarget& destination, const PostPass& pass);
     void copy(const RenderTarget& source, const RenderTarget& destination);
-    // Builds (once) the program of a pass; throws RenderError when it fails.
-    void prepare(const std::string& name, const std::string& fragmentSource);
+    // Builds the program of a pass once to see that it builds; throws
+    // RenderError when it does not. A program is kept only from the first
+    // pass that draws with it: an effect checks passes it may never run, and
+    // each linked program holds about a megabyte in a software driver.
+    void check(const std::string& name, const std::string& fragmentSource);
     RenderTarget depth() const { return depth_; }
     // Draws `source` into a rectangle of the screen (scaled, filtered).
     void present(const RenderTarget& source, int x, int y, int width, int height);
@@ -57,6 +61,7 @@ class PostChain {
 
     std::vector<Slot> pool_;
     std::unordered_map<std::string, std::unique_ptr<GlProgram>> programs_;
+    std::unordered_set<std::string> checked_;  // sources that built, not kept
     GlProgram copy_;
     unsigned emptyVertexArray_ = 0;
     RenderTarget depth_;
