@@ -158,6 +158,7 @@ TEST_F(OffscreenRender, ALoadedSceneDrawsWithoutLinkingPrograms) {
 
     engine::Light* headlight = nullptr;
     engine::Material* changing = nullptr;
+    engine::ParticleSystem* rain = nullptr;
     const int index = engine.addScene("Warm", [&](engine::Scene& scene) {
         auto& cameraObject = scene.createObject("Camera");
         cameraObject.transform().setPosition({0.0f, 3.0f, -8.0f});
@@ -174,6 +175,9 @@ TEST_F(OffscreenRender, ALoadedSceneDrawsWithoutLinkingPrograms) {
         headlight->setType(engine::LightType::Spot);
         headlight->setRange(10.0f);
         headlight->setIntensity(0.0f);
+        // Rain that starts falling after the first frame.
+        rain = &scene.createObject("Rain").addComponent<engine::ParticleSystem>();
+        rain->setCount(0);
         const engine::ShaderKind kinds[] = {
             engine::ShaderKind::Lit, engine::ShaderKind::Paint, engine::ShaderKind::Unlit,
             engine::ShaderKind::Transparent, engine::ShaderKind::Additive};
@@ -195,6 +199,7 @@ TEST_F(OffscreenRender, ALoadedSceneDrawsWithoutLinkingPrograms) {
     EXPECT_GT(stats().drawCalls, 0);
     EXPECT_EQ(stats().programsLinked, 0);
     headlight->setIntensity(2.0f);
+    rain->setCount(500);
     engine.instantiate(extra, {0.0f, 0.5f, -1.5f}, engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
     step();
     EXPECT_EQ(stats().programsLinked, 0);
@@ -204,6 +209,50 @@ TEST_F(OffscreenRender, ALoadedSceneDrawsWithoutLinkingPrograms) {
     changing->setTexture("_MainTex", texture);
     step();
     EXPECT_GT(stats().programsLinked, 0);
+    renderer.detachGpu();
+}
+
+// Highlights come from per-pixel lights only: under per-vertex lights a
+// shiny surface draws with the program of a matte one, and under a pixel
+// light with a program of its own.
+TEST_F(OffscreenRender, ShinySurfacesShareTheMatteProgramUnderVertexLights) {
+    engine::GraphicsWindow::Options options;
+    options.offscreen = true;
+    engine::GraphicsWindow window(options);
+    auto& renderer = engine.subsystem<engine::Renderer>();
+    renderer.attachGpu();
+    engine::Light* sun = nullptr;
+    std::shared_ptr<engine::Material> shiny, matte;
+    const int index = engine.addScene("Shine", [&](engine::Scene& scene) {
+        auto& cameraObject = scene.createObject("Camera");
+        cameraObject.transform().setPosition({0.0f, 3.0f, -8.0f});
+        cameraObject.transform().lookAt(Vec3(0.0f));
+        cameraObject.addComponent<engine::Camera>();
+        auto& light = scene.createObject("Sun");
+        light.transform().setEulerAngles({45.0f, 20.0f, 0.0f});
+        sun = &light.addComponent<engine::Light>();
+        sun->setType(engine::LightType::Directional);
+        sun->setRenderMode(engine::LightRenderMode::ForceVertex);
+        float x = -1.5f;
+        for (auto* made : {&matte, &shiny}) {
+            *made = material(engine::ShaderKind::Lit, {0.3f, 0.6f, 0.9f, 1.0f});
+            auto& object = scene.createObject("Box");
+            object.transform().setPosition({x, 0.5f, 0.0f});
+            object.addComponent<engine::MeshFilter>().setMesh(engine::makeBox(Vec3(1.0f)));
+            object.addComponent<engine::MeshRenderer>().setSharedMaterial(*made);
+            x += 3.0f;
+        }
+    });
+    engine.loadSceneNow(index);
+    step();
+
+    shiny->setFloat("_Shininess", 30.0f);
+    step();
+    EXPECT_EQ(stats().programsLinked, 0);
+
+    sun->setRenderMode(engine::LightRenderMode::ForcePixel);
+    step();
+    EXPECT_EQ(stats().programsLinked, 2) << "the matte and the shiny surface lit per pixel";
     renderer.detachGpu();
 }
 

@@ -30,7 +30,7 @@ std::string header(const ForwardFeatures& f) {
     flag("ADDITIVE", f.kind == ShaderKind::Additive);
     flag("VERTEX_LIGHTS", f.lit() && f.vertexLights);
     flag("SPOT_LIGHTS", f.lit() && f.spotLights);
-    flag("SPECULAR", f.lit() && f.specular);
+    flag("SPECULAR", f.specularShown());
     flag("LIGHTMAP", f.lit() && f.lightmap);
     flag("MAIN_TEX", f.mainTexture);
     return h;
@@ -294,7 +294,7 @@ std::uint32_t ForwardFeatures::key() const {
     std::uint32_t k = static_cast<std::uint32_t>(kind);
     k = (k << 2) | static_cast<std::uint32_t>(fogMode);
     k = (k << 4) | static_cast<std::uint32_t>(pixelLights);
-    for (const bool flag : {vertexLights, spotLights, mainTexture, lightmap, specular})
+    for (const bool flag : {vertexLights, spotLights, mainTexture, lightmap, specularShown()})
         k = (k << 1) | (flag ? 1u : 0u);
     return k;
 }

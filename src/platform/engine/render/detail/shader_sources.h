@@ -36,7 +36,10 @@ struct ForwardFeatures {
         return kind == ShaderKind::Lit || kind == ShaderKind::Paint ||
                kind == ShaderKind::CarPaint || kind == ShaderKind::Transparent;
     }
-    // Unique per set of features; orders by kind first.
+    // Highlights come from the per-pixel lights alone: without one, a shiny
+    // surface draws like a matte one and shares its program.
+    bool specularShown() const { return lit() && specular && pixelLights > 0; }
+    // Unique per program (features that draw alike share one); orders by kind first.
     std::uint32_t key() const;
 };
 
