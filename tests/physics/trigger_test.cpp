@@ -94,6 +94,49 @@ TEST_F(TriggerTest, SwitchedOffSidesTakeNoPart) {
     }
 }
 
+TEST_F(TriggerTest, AColliderLeavingTakesOnlyItsOwnPairs) {
+    engine::SceneObject& volume = box("Volume", {0, 0, 0}, {4, 4, 4});
+    volume.getComponent<engine::BoxCollider>()->setTrigger(true);
+    auto& volumeRecord = volume.addComponent<Recorder>();
+    engine::Rigidbody& leaving = body("Leaving", {-1, 0, 0});
+    engine::Rigidbody& moved = body("Moved", {1, 0, 0});
+    step(2);
+    ASSERT_EQ(volumeRecord.stays.size(), 4u);
+
+    // Before the same step one leaves the world and the other the volume:
+    // the first is forgotten, the second still ends with an exit.
+    leaving.sceneObject().setActive(false);
+    moved.transform().setPosition({50, 0, 0});
+    step(2);
+    EXPECT_EQ(volumeRecord.stays.size(), 4u);
+    ASSERT_EQ(volumeRecord.exits.size(), 1u);
+    EXPECT_EQ(volumeRecord.exits[0].other, "Moved");
+}
+
+TEST_F(TriggerTest, AVolumeMovedOntoAnotherCarReportsToThatCar) {
+    engine::Rigidbody& first = body("First", {0, 0, 0});
+    engine::Rigidbody& second = body("Second", {10, 0, 0});
+    auto& firstRecord = first.sceneObject().addComponent<Recorder>();
+    auto& secondRecord = second.sceneObject().addComponent<Recorder>();
+    engine::SceneObject& volume = engine.createObject("TriggerVolume");
+    volume.transform().setParent(&first.transform(), false);
+    auto& trigger = volume.addComponent<engine::BoxCollider>();
+    trigger.setTrigger(true);
+    trigger.setSize({1, 1, 1});
+    trigger.setCenter({0, 0, 3});
+    box("Ahead", {0, 0, 3});
+    box("AheadOfSecond", {10, 0, 3});
+    step(2);
+    ASSERT_EQ(firstRecord.stays.size(), 2u);
+
+    volume.transform().setParent(&second.transform(), false);
+    step(2);
+    EXPECT_EQ(firstRecord.stays.size(), 2u);
+    ASSERT_EQ(secondRecord.stays.size(), 2u);
+    EXPECT_EQ(secondRecord.stays.back().other, "AheadOfSecond");
+    EXPECT_EQ(trigger.attachedRigidbody(), &second);
+}
+
 // Switches one component off and another on in its first stay once armed.
 class Switcher final : public engine::Behaviour<Switcher> {
   public:

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
-#include "platform/engine/detail/callback_guard.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/physics/detail/bullet_math.h"
 #include "platform/engine/physics/detail/world_state.h"
@@ -28,17 +27,24 @@ PairKey keyOf(ColliderBackend& x, ColliderBackend& y) {
                                : PairKey{y.serial, x.serial, &y.collider, &x.collider};
 }
 
+// Whether the sorted `keys` hold `key` at or after `from`, which moves on past
+// the keys before it: asked in sorted order, the keys are walked once.
+bool findFrom(const std::vector<PairKey>& keys, std::vector<PairKey>::const_iterator& from,
+              const PairKey& key) {
+    while (from != keys.cend() && *from < key)
+        ++from;
+    return from != keys.cend() && *from == key;
+}
+
 }  // namespace
 
 ColliderBackend* WorldState::colliderAt(const btCollisionObject& object, int childIndex) {
     const ObjectTag* tag = tagOf(object);
     if (!tag)
         return nullptr;
-    if (tag->collider)
-        return tag->collider;
+    if (ColliderBackend* sole = soleCollider(*tag))
+        return sole;
     const std::vector<ColliderBackend*>& parts = tag->body->parts;
-    if (parts.size() == 1)
-        return parts.front();
     if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= parts.size())
         return nullptr;
     return parts[static_cast<std::size_t>(childIndex)];
@@ -64,13 +70,24 @@ void WorldState::step(float seconds) {
 
 void WorldState::collectPairs() {
     previousOverlaps_.swap(overlaps_);
-    overlaps_.clear();
+    previousFound_.swap(found_);
+    found_.clear();
     previousTouching_.swap(touching_);
     touching_.clear();
     contacts_.clear();
+    const auto add = [&](ColliderBackend& c0, ColliderBackend& c1, bool overlap,
+                         const btPersistentManifold& manifold) {
+        const PairKey key = keyOf(c0, c1);
+        if (overlap) {
+            found_.push_back(key);
+        } else {
+            contacts_.push_back(Contact{key, &manifold, &c0.collider, contacts_.size()});
+        }
+    };
     const int manifolds = dispatcher.getNumManifolds();
+    btPersistentManifold* const* all = dispatcher.getInternalManifoldPointer();
     for (int m = 0; m < manifolds; ++m) {
-        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+        const btPersistentManifold& manifold = *all[m];
         const int count = manifold.getNumContacts();
         if (count == 0)
             continue;
@@ -80,28 +97,35 @@ void WorldState::collectPairs() {
         const ObjectTag* tag1 = tagOf(object1);
         if (!tag0 || !tag1 || !meet(*tag0, *tag1))
             continue;
-        // Only a body made of several colliders tells them apart per point.
-        const bool perPoint = (!tag0->collider && tag0->body->parts.size() > 1) ||
-                              (!tag1->collider && tag1->body->parts.size() > 1);
-        const int distinct = perPoint ? count : 1;
-        for (int i = 0; i < distinct; ++i) {
+        const bool overlap = tag0->trigger || tag1->trigger;
+        ColliderBackend* sole0 = soleCollider(*tag0);
+        ColliderBackend* sole1 = soleCollider(*tag1);
+        if (sole0 && sole1) {
+            add(*sole0, *sole1, overlap, manifold);
+            continue;
+        }
+        // A body made of several colliders tells them apart per point.
+        for (int i = 0; i < count; ++i) {
             const btManifoldPoint& point = manifold.getContactPoint(i);
             ColliderBackend* c0 = colliderAt(object0, point.m_index0);
             ColliderBackend* c1 = colliderAt(object1, point.m_index1);
-            if (!c0 || !c1)
-                continue;
-            const PairKey key = keyOf(*c0, *c1);
-            if (tag0->trigger || tag1->trigger) {
-                overlaps_.push_back(key);
-            } else {
-                contacts_.push_back(Contact{key, &manifold, &c0->collider});
-            }
+            if (c0 && c1)
+                add(*c0, *c1, overlap, manifold);
         }
     }
-    std::sort(overlaps_.begin(), overlaps_.end());
-    overlaps_.erase(std::unique(overlaps_.begin(), overlaps_.end()), overlaps_.end());
-    std::sort(contacts_.begin(), contacts_.end(),
-              [](const Contact& x, const Contact& y) { return x.key < y.key; });
+    // Found in the same order as last step, they sort the same way: most
+    // steps, the same manifolds touch as before.
+    if (found_ == previousFound_) {
+        overlaps_ = previousOverlaps_;
+    } else {
+        overlaps_ = found_;
+        std::sort(overlaps_.begin(), overlaps_.end());
+        overlaps_.erase(std::unique(overlaps_.begin(), overlaps_.end()), overlaps_.end());
+    }
+    // A pair's manifolds stay in the order Bullet lists them.
+    std::sort(contacts_.begin(), contacts_.end(), [](const Contact& x, const Contact& y) {
+        return x.key < y.key || (x.key == y.key && x.order < y.order);
+    });
     for (const Contact& contact : contacts_) {
         if (touching_.empty() || !(touching_.back() == contact.key))
             touching_.push_back(contact.key);
@@ -137,15 +161,17 @@ void WorldState::deliver() {
     pending.clear();
     // Callbacks may forget pairs: the stays go out from a copy.
     staying_.assign(overlaps_.begin(), overlaps_.end());
+    auto overlapping = overlaps_.cbegin();
     for (const PairKey& key : previousOverlaps_) {
-        if (!std::binary_search(overlaps_.begin(), overlaps_.end(), key)) {
+        if (!findFrom(overlaps_, overlapping, key))
             pending.push_back({Pending::Kind::Exit, key, {}, {}, {}});
-        }
     }
+    auto wasTouching = previousTouching_.cbegin();
     for (auto it = contacts_.begin(); it != contacts_.end();) {
-        auto end = std::find_if(it, contacts_.end(),
-                                [&](const Contact& c) { return !(c.key == it->key); });
-        if (!std::binary_search(previousTouching_.begin(), previousTouching_.end(), it->key)) {
+        auto end = std::next(it);
+        while (end != contacts_.end() && end->key == it->key)
+            ++end;
+        if (!findFrom(previousTouching_, wasTouching, it->key)) {
             std::vector<ContactPoint> points;
             for (auto c = it; c != end; ++c) {
                 std::vector<ContactPoint> more = contactPoints(*c);
@@ -162,75 +188,15 @@ void WorldState::deliver() {
     // and its body's object alive.
     delivering_ = true;
     leftWhileDelivering_.clear();
-    // A collider takes part exactly while it is enabled and active.
-    const auto present = [&](std::uint64_t serial) {
-        return std::find(leftWhileDelivering_.begin(), leftWhileDelivering_.end(), serial) ==
-               leftWhileDelivering_.end();
-    };
-    const auto bothTakePart = [&](const PairKey& key) {
-        return leftWhileDelivering_.empty() || (present(key.serialA) && present(key.serialB));
-    };
-    // Every active, enabled component of the collider's object and of its
-    // body's object, while the pair still takes part. The listeners found
-    // earlier stand for that walk while no component list or enabled state
-    // has changed; once a callback changes one, the walk goes on from there.
-    const auto reportTo = [&](const PairKey& key, Collider& collider, const char* callback,
-                              unsigned overridden, auto&& call) {
-        const auto reportToObject = [&](SceneObject& object, std::size_t from) {
-            for (std::size_t i = from; i < object.components().size() && bothTakePart(key); ++i) {
-                Component& component = *object.components()[i];
-                if (component.isActiveAndEnabled() && component.overridesAny(overridden))
-                    detail::guardCallback(component, callback, [&] { call(component); });
-            }
-        };
-        // Calls the entries in order; false when a callback changed the
-        // listeners, having walked the rest of `object` itself.
-        const auto reportToEntries = [&](const std::vector<Listeners::Entry>& entries,
-                                         SceneObject& object, std::uint64_t stamp) {
-            for (const Listeners::Entry& entry : entries) {
-                if (!bothTakePart(key))
-                    return true;
-                if ((entry.callbacks & overridden) == 0)
-                    continue;
-                detail::guardCallback(*entry.component, callback, [&] { call(*entry.component); });
-                if (Component::listenerChanges() != stamp) {
-                    reportToObject(object, entry.index + 1);
-                    return false;
-                }
-            }
-            return true;
-        };
-        if (!bothTakePart(key))
-            return;
-        SceneObject& own = collider.sceneObject();
-        const Listeners& listeners = listenersOf(*collider.backend_);
-        const std::uint64_t stamp = listeners.stamp;
-        const bool cached = reportToEntries(listeners.own, own, stamp);
-        if (!bothTakePart(key))
-            return;
-        Rigidbody* body = collider.attachedRigidbody();
-        if (!body || &body->sceneObject() == &own)
-            return;
-        SceneObject& bodyObject = body->sceneObject();
-        if (cached && Component::listenerChanges() == stamp && &bodyObject == listeners.bodyObject)
-            reportToEntries(listeners.onBody, bodyObject, stamp);
-        else
-            reportToObject(bodyObject, 0);
-    };
-
     for (const PairKey& key : staying_) {
-        if (!bothTakePart(key))
+        if (!takesPart(key))
             continue;
-        Collider& a = *key.a;
-        Collider& b = *key.b;
-        reportTo(key, a, "onTriggerStay", kOverridesTriggerStay,
-                 [&](Component& c) { c.onTriggerStay(b); });
-        reportTo(key, b, "onTriggerStay", kOverridesTriggerStay,
-                 [&](Component& c) { c.onTriggerStay(a); });
+        reportTo(key, *key.a, Message{kOverridesTriggerStay, key.b, nullptr});
+        reportTo(key, *key.b, Message{kOverridesTriggerStay, key.a, nullptr});
     }
     for (Pending& event : pending) {
         const PairKey& key = event.key;
-        if (!bothTakePart(key))
+        if (!takesPart(key))
             continue;
         Collider& a = *key.a;
         Collider& b = *key.b;
@@ -242,17 +208,13 @@ void WorldState::deliver() {
                                  std::move(event.points)};
                 for (ContactPoint& point : aboutA.contacts)
                     point.normal = -point.normal;
-                reportTo(key, a, "onCollisionEnter", kOverridesCollisionEnter,
-                         [&](Component& c) { c.onCollisionEnter(aboutB); });
-                reportTo(key, b, "onCollisionEnter", kOverridesCollisionEnter,
-                         [&](Component& c) { c.onCollisionEnter(aboutA); });
+                reportTo(key, a, Message{kOverridesCollisionEnter, &b, &aboutB});
+                reportTo(key, b, Message{kOverridesCollisionEnter, &a, &aboutA});
                 break;
             }
             case Pending::Kind::Exit:
-                reportTo(key, a, "onTriggerExit", kOverridesTriggerExit,
-                         [&](Component& c) { c.onTriggerExit(b); });
-                reportTo(key, b, "onTriggerExit", kOverridesTriggerExit,
-                         [&](Component& c) { c.onTriggerExit(a); });
+                reportTo(key, a, Message{kOverridesTriggerExit, &b, nullptr});
+                reportTo(key, b, Message{kOverridesTriggerExit, &a, nullptr});
                 break;
         }
     }
@@ -260,41 +222,12 @@ void WorldState::deliver() {
     pending.clear();
 }
 
-const Listeners& WorldState::listenersOf(ColliderBackend& backend) {
-    Listeners& listeners = backend.listeners;
-    if (listeners.stamp == Component::listenerChanges())
-        return listeners;
-    const auto find = [&](const SceneObject& object, std::vector<Listeners::Entry>& entries) {
-        entries.clear();
-        for (std::size_t i = 0; i < object.components().size(); ++i) {
-            Component& component = *object.components()[i];
-            if (!component.isActiveAndEnabled())
-                continue;
-            unsigned callbacks = 0;
-            for (unsigned callback :
-                 {kOverridesCollisionEnter, kOverridesTriggerStay, kOverridesTriggerExit}) {
-                if (component.overridesAny(callback))
-                    callbacks |= callback;
-            }
-            if (callbacks != 0)
-                entries.push_back({&component, i, callbacks});
-        }
-    };
-    const SceneObject& own = backend.collider.sceneObject();
-    find(own, listeners.own);
-    const Rigidbody* body = backend.collider.attachedRigidbody();
-    listeners.bodyObject = body && &body->sceneObject() != &own ? &body->sceneObject() : nullptr;
-    listeners.onBody.clear();
-    if (listeners.bodyObject)
-        find(*listeners.bodyObject, listeners.onBody);
-    listeners.stamp = Component::listenerChanges();
-    return listeners;
-}
-
 void WorldState::forgetPairs(const Collider& collider) {
     const auto involves = [&](const PairKey& key) {
         return key.a == &collider || key.b == &collider;
     };
+    // The overlaps stay those the pairs found sort into.
+    std::erase_if(found_, involves);
     std::erase_if(overlaps_, involves);
     std::erase_if(touching_, involves);
 }

@@ -211,6 +211,7 @@ void WorldState::home(ColliderBackend& backend) {
     backend.layer = collider.sceneObject().layer();
     backend.role = Role::None;
     backend.body = nullptr;
+    backend.listeners.stamp = Listeners::kStale;
     if (!backend.shape)
         return;
     // A collider activated before its body (listed first on the object)
@@ -266,6 +267,7 @@ void WorldState::unhome(ColliderBackend& backend) {
     }
     backend.role = Role::None;
     backend.body = nullptr;
+    backend.listeners.stamp = Listeners::kStale;
 }
 
 void WorldState::addOwnObject(ColliderBackend& backend) {

@@ -64,6 +64,7 @@ void ColliderBackend::placementChanged(const Transform& moved) {
 }
 
 void ColliderBackend::parentChanged() {
+    listeners.stamp = Listeners::kStale;  // the body above may be another
     world.rehomeIfOwnerChanged(*this);
 }
 

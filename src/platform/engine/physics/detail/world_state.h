@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/component.h"
 #include "platform/engine/physics/collision.h"
 #include "platform/engine/physics/layers.h"
 #include "platform/engine/physics/physics_world.h"
@@ -66,19 +67,21 @@ enum class Role {
     BodyPart,  // a child of its body's shape
 };
 
-// The enabled components of a collider's object, and of its body's object,
-// that take contact or trigger callbacks, as found when
-// Component::listenerChanges() last had `stamp`'s value.
+// The enabled components of a collider's object, and then of its body's
+// object, that take contact or trigger callbacks, as found when
+// Component::listenerChanges() last had `stamp`'s value. A change of the
+// collider's body (a new home, a new parent) makes them stale too.
 struct Listeners {
+    static constexpr std::uint64_t kStale = ~std::uint64_t{0};
     struct Entry {
         Component* component;
         std::size_t index;  // in its object's components
         unsigned callbacks;
     };
-    std::uint64_t stamp = ~std::uint64_t{0};
-    std::vector<Entry> own;
-    const SceneObject* bodyObject = nullptr;  // when not the collider's own object
-    std::vector<Entry> onBody;
+    std::uint64_t stamp = kStale;
+    std::vector<Entry> entries;
+    std::size_t onBodyFrom = 0;         // the first entry on the body's object
+    SceneObject* bodyObject = nullptr;  // when not the collider's own object
 };
 
 // Both watch their transforms while they take part, and queue themselves
@@ -223,6 +226,14 @@ class WorldState {
     // The collider a contact or ray hit on `object` refers to (child index for
     // a body made of several colliders); null for objects not ours.
     static ColliderBackend* colliderAt(const btCollisionObject& object, int childIndex);
+    // The collider of an object that stands for exactly one; null for a body
+    // made of several (or of none).
+    static ColliderBackend* soleCollider(const ObjectTag& tag) {
+        if (tag.collider)
+            return tag.collider;
+        const std::vector<ColliderBackend*>& parts = tag.body->parts;
+        return parts.size() == 1 ? parts.front() : nullptr;
+    }
     static const ObjectTag* tagOf(const btCollisionObject& object) {
         return static_cast<const ObjectTag*>(object.getUserPointer());
     }
@@ -289,7 +300,28 @@ class WorldState {
 
     void collectPairs();
     void deliver();
-    static const Listeners& listenersOf(ColliderBackend& backend);
+
+    // ---- callbacks (world_callbacks.cpp)
+    // One callback going out: which (a kOverrides bit) and what it tells.
+    struct Message {
+        unsigned callback;
+        Collider* other;             // for the trigger callbacks
+        const Collision* collision;  // for onCollisionEnter
+    };
+    // To every listener of the collider's object and its body's object,
+    // while the pair takes part.
+    void reportTo(const PairKey& key, Collider& collider, const Message& message);
+    // The walk on past a listener whose callback made `stale` stale.
+    void reportOnFrom(const PairKey& key, Collider& collider, const Listeners& stale,
+                      std::size_t entry, const Message& message);
+    void reportToObject(const PairKey& key, SceneObject& object, std::size_t from,
+                        const Message& message);
+    static void send(Component& component, const Message& message);
+    static const Listeners& listenersOf(ColliderBackend& backend) {
+        const Listeners& listeners = backend.listeners;
+        return listeners.stamp == Component::listenerChanges() ? listeners : findListeners(backend);
+    }
+    static const Listeners& findListeners(ColliderBackend& backend);
 
     int staticChanges_ = 0;  // since the static tree was last balanced
     int stepsSinceStaticChange_ = 0;
@@ -302,6 +334,7 @@ class WorldState {
         PairKey key;
         const btPersistentManifold* manifold;
         const Collider* collider0;  // the pair's collider on the manifold's first object
+        std::size_t order;          // of finding, within the step
     };
     // The points of one pair in a manifold, normals towards the pair's `a`.
     static std::vector<ContactPoint> contactPoints(const Contact& contact);
@@ -315,12 +348,20 @@ class WorldState {
     std::vector<Pending> pending_;  // exits and enters, after the stays
     std::vector<PairKey> staying_;
     std::vector<PairKey> overlaps_, previousOverlaps_;
+    // The overlaps of this step and the one before in the order Bullet lists
+    // their manifolds.
+    std::vector<PairKey> found_, previousFound_;
     std::vector<Contact> contacts_;
     std::vector<PairKey> touching_, previousTouching_;
     // Colliders that left while callbacks went out; their pending callbacks
     // are dropped without touching them.
     bool delivering_ = false;
     std::vector<std::uint64_t> leftWhileDelivering_;
+    // A collider takes part exactly while it is enabled and active.
+    bool takesPart(const PairKey& key) const {
+        return leftWhileDelivering_.empty() || bothStayed(key);
+    }
+    bool bothStayed(const PairKey& key) const;
 };
 
 // Stamps a transform chain from `object` up to, not including, `top`.
