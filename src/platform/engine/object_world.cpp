@@ -14,6 +14,12 @@ namespace {
 bool isTransform(const Component& component) {
     return &component == &component.sceneObject().transform();
 }
+// Only components that take one of these are in the dispatch list.
+constexpr unsigned kFrameCallbacks =
+    kOverridesFixedUpdate | kOverridesUpdate | kOverridesLateUpdate;
+bool takesFrameCallbacks(const Component& component) {
+    return !isTransform(component) && component.overridesAny(kFrameCallbacks);
+}
 }  // namespace
 
 ObjectWorld::ObjectWorld(Scheduler& scheduler, SceneManager& scenes)
@@ -87,12 +93,12 @@ void ObjectWorld::enterLive(Component& component) {
     component.enabledState_ = true;
     ++Component::listenerChanges_;
     component.callbacks_ = component.overriddenCallbacks();
-    if (!isTransform(component)) {
+    if (takesFrameCallbacks(component)) {
         component.liveIndex_ = static_cast<int>(live_.size());
         live_.push_back(&component);
-        if (!component.started_)
-            pendingStarts_.emplace_back(&component);
     }
+    if (!isTransform(component) && !component.started_)
+        pendingStarts_.emplace_back(&component);
     detail::guardCallback(component, "onEnable", [&] { component.onEnable(); });
 }
 
@@ -361,8 +367,11 @@ void ObjectWorld::validateTree(const SceneObject& object, const Scene* scene,
         }
         if (!live || !component->enabled_ || !component->awoken_)
             fail(*component, "marked enabled on an inactive object or before awake");
-        if (isTransform(*component))
+        if (!takesFrameCallbacks(*component)) {
+            if (component->liveIndex_ >= 0)
+                fail(*component, "in the dispatch list without a frame callback");
             continue;
+        }
         ++enabledCount;
         const auto index = static_cast<std::size_t>(component->liveIndex_);
         if (component->liveIndex_ < 0 || index >= live_.size() || live_[index] != component.get())
@@ -385,7 +394,8 @@ std::vector<std::string> ObjectWorld::validate() const {
         problems.push_back("the dispatch list holds " + std::to_string(listed) +
                            " components and " + std::to_string(live_.size() - listed) +
                            " holes; the scenes have " + std::to_string(enabledCount) +
-                           " enabled and " + std::to_string(liveHoles_) + " holes are counted");
+                           " enabled with a frame callback and " + std::to_string(liveHoles_) +
+                           " holes are counted");
     }
     return problems;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The object world: the live objects and their callbacks. It keeps the
-// dispatch list of enabled components, runs awake/onEnable/start/onDisable/
-// onDestroy as objects and components come and go, makes deep copies,
-// destroys at the end of the frame (or at once) and finds objects.
+// dispatch list of enabled components that take a frame callback, runs
+// awake/onEnable/start/onDisable/ onDestroy as objects and components come and go, makes deep
+// copies, destroys at the end of the frame (or at once) and finds objects.
 
 #include <memory>
 #include <string>
