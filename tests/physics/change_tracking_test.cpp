@@ -201,6 +201,15 @@ TEST_F(ChangeTrackingTest, RaysSeeEachChangeAtOnce) {
              move(*l.convoy, {0, 0, 50});
          },
          10, "Chassis", 39, nullptr},
+        {"body carried by a body the simulation moved",
+         [&](Lanes& l) {
+             engine::SceneObject& trailer = child("Trailer", l.car->sceneObject(), {0, 1, -20});
+             trailer.addComponent<engine::BoxCollider>().setSize({4, 2, 2});
+             trailer.addComponent<engine::Rigidbody>().setKinematic(true);
+             l.car->setVelocity({0, 0, -25});
+             step(4);
+         },
+         10, "Trailer", 17, "Trailer"},
         {"body's layer changed off the mask",
          [](Lanes& l) {
              l.car->sceneObject().setLayer(kOtherLayer);

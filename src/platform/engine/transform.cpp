@@ -142,10 +142,19 @@ void Transform::setRotation(const Quat& world) {
 
 void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
     // One change, not two, for the watchers.
+    placeLocally(p, q);
+    touched();
+}
+
+void Transform::setPositionAndRotationUntold(const Vec3& p, const Quat& q) {
+    placeLocally(p, q);
+    changeStamp_ = ++lastChangeStamp;
+}
+
+void Transform::placeLocally(const Vec3& p, const Quat& q) {
     const Transform* parent = this->parent();
     localPosition_ = parent ? parent->inverseTransformPoint(p) : p;
     localRotation_ = glm::normalize(parent ? glm::inverse(parent->rotation()) * q : q);
-    touched();
 }
 
 Vec3 Transform::lossyScale() const {

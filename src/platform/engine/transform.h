@@ -110,10 +110,15 @@ class Transform final : public Behaviour<Transform> {
     // A watcher stays until removed; remove it before it goes.
     void addWatcher(TransformWatcher& watcher);
     void removeWatcher(TransformWatcher& watcher);
+    int watchersAtOrBelow() const { return watching_.below; }
+    // setPositionAndRotation without telling the watchers, for the one who
+    // moves this transform and knows that none of them would act on it.
+    void setPositionAndRotationUntold(const Vec3& p, const Quat& q);
 
   private:
     friend class SceneObject;
     void touched();
+    void placeLocally(const Vec3& p, const Quat& q);  // world placement, in local terms
     static std::vector<std::unique_ptr<SceneObject>>& siblingsOf(SceneObject& object);
     // Every watcher at or below this transform.
     template <class Tell>

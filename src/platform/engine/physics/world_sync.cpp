@@ -296,6 +296,20 @@ void WorldState::placeStatic(ColliderBackend& backend) {
     backend.changes &= ~kMoved;
 }
 
+void WorldState::place(BodyBackend& body, const Vec3& position, const Quat& rotation) {
+    Transform& transform = body.rigidbody.transform();
+    // The body and the colliders moving with it would let the move pass:
+    // when they are all that watch there, none needs telling.
+    const std::size_t own = 1 + body.parts.size() + body.triggers.size();
+    if (static_cast<std::size_t>(transform.watchersAtOrBelow()) == own) {
+        transform.setPositionAndRotationUntold(position, rotation);
+        return;
+    }
+    placing = &body;
+    transform.setPositionAndRotation(position, rotation);
+    placing = nullptr;
+}
+
 void WorldState::writeBack() {
     for (BodyBackend* body : bodies) {
         if (body->rigidbody.kinematic_)
@@ -307,9 +321,7 @@ void WorldState::writeBack() {
         if (body->centerOfMass != Vec3(0.0f)) {
             position -= rotation * (body->scale * body->centerOfMass);
         }
-        placing = body;
-        body->rigidbody.transform().setPositionAndRotation(position, rotation);
-        placing = nullptr;
+        place(*body, position, rotation);
         body->blended = false;
         body->previousPosition = body->stepped ? body->stepPosition : position;
         body->previousRotation = body->stepped ? body->stepRotation : rotation;
@@ -325,9 +337,7 @@ void WorldState::showStepPoses() {
         // Only a pose we blended goes back; a move by the game stays.
         if (!body->blended || (body->changes & kMoved))
             continue;
-        placing = body;
-        body->rigidbody.transform().setPositionAndRotation(body->stepPosition, body->stepRotation);
-        placing = nullptr;
+        place(*body, body->stepPosition, body->stepRotation);
         body->blended = false;
     }
 }
@@ -339,11 +349,8 @@ void WorldState::showBlendedPoses(float blend) {
             continue;
         if (body->changes & kMoved)
             continue;  // the game's move stands
-        placing = body;
-        body->rigidbody.transform().setPositionAndRotation(
-            glm::mix(body->previousPosition, body->stepPosition, blend),
-            glm::slerp(body->previousRotation, body->stepRotation, blend));
-        placing = nullptr;
+        place(*body, glm::mix(body->previousPosition, body->stepPosition, blend),
+              glm::slerp(body->previousRotation, body->stepRotation, blend));
         body->blended = true;
     }
 }

@@ -203,6 +203,8 @@ class WorldState {
     // Colliders whose nearest body may be another after a change of parent.
     void rehomeIfOwnerChanged(ColliderBackend& backend);
     void writeBack();
+    // Puts a body's transform where the world has it.
+    void place(BodyBackend& body, const Vec3& position, const Quat& rotation);
     // Interpolating bodies: put back the last step's pose for the next step,
     // or show a pose blended between the last two steps.
     void showStepPoses();
