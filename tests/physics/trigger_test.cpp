@@ -6,7 +6,21 @@
 namespace physics_test {
 namespace {
 
-class TriggerTest : public PhysicsTest {};
+class TriggerTest : public PhysicsTest {
+  protected:
+    // A trigger volume on an object of its own below the car, as traffic
+    // cars carry.
+    engine::BoxCollider& volumeOn(engine::Rigidbody& car, const Vec3& size,
+                                  const Vec3& center = Vec3(0.0f)) {
+        engine::SceneObject& volume = engine.createObject("TriggerVolume");
+        volume.transform().setParent(&car.transform(), false);
+        auto& trigger = volume.addComponent<engine::BoxCollider>();
+        trigger.setTrigger(true);
+        trigger.setSize(size);
+        trigger.setCenter(center);
+        return trigger;
+    }
+};
 
 // The steps in which entries arrived, each once.
 std::vector<int> stepsOf(const std::vector<Recorder::Entry>& entries) {
@@ -47,12 +61,7 @@ TEST_F(TriggerTest, VolumeMovingWithItsBodySeesTheCarAheadNotItself) {
     // A car with a long volume reaching ahead, as traffic cars carry.
     engine::Rigidbody& car = body("Car", {0, 0, 0}, {0, 0, 4});
     auto& carRecord = car.sceneObject().addComponent<Recorder>();
-    engine::SceneObject& volume = engine.createObject("TriggerVolume");
-    volume.transform().setParent(&car.transform(), false);
-    auto& trigger = volume.addComponent<engine::BoxCollider>();
-    trigger.setTrigger(true);
-    trigger.setSize({1, 1, 4});
-    trigger.setCenter({0, 0, 2.5f});
+    engine::BoxCollider& trigger = volumeOn(car, {1, 1, 4}, {0, 0, 2.5f});
     body("Ahead", {0, 0, 7});
     step(10);  // the volume's front at 5.3 is short of the car ahead at 6.5
     EXPECT_TRUE(carRecord.stays.empty());
@@ -118,12 +127,8 @@ TEST_F(TriggerTest, AVolumeMovedOntoAnotherCarReportsToThatCar) {
     engine::Rigidbody& second = body("Second", {10, 0, 0});
     auto& firstRecord = first.sceneObject().addComponent<Recorder>();
     auto& secondRecord = second.sceneObject().addComponent<Recorder>();
-    engine::SceneObject& volume = engine.createObject("TriggerVolume");
-    volume.transform().setParent(&first.transform(), false);
-    auto& trigger = volume.addComponent<engine::BoxCollider>();
-    trigger.setTrigger(true);
-    trigger.setSize({1, 1, 1});
-    trigger.setCenter({0, 0, 3});
+    engine::BoxCollider& trigger = volumeOn(first, {1, 1, 1}, {0, 0, 3});
+    engine::SceneObject& volume = trigger.sceneObject();
     box("Ahead", {0, 0, 3});
     box("AheadOfSecond", {10, 0, 3});
     step(2);
@@ -156,11 +161,7 @@ TEST_F(TriggerTest, ComponentsSwitchedByAStayCallbackCountFromThatCallbackOn) {
     for (bool onBodyObject : {false, true}) {
         SCOPED_TRACE(onBodyObject ? "listeners on the body's object" : "on the trigger's object");
         engine::Rigidbody& car = body("Car", {0, 0, 0});
-        engine::SceneObject& volume = engine.createObject("TriggerVolume");
-        volume.transform().setParent(&car.transform(), false);
-        auto& trigger = volume.addComponent<engine::BoxCollider>();
-        trigger.setTrigger(true);
-        trigger.setSize({1, 1, 8});
+        engine::SceneObject& volume = volumeOn(car, {1, 1, 8}).sceneObject();
         engine::SceneObject& other = box("Other", {0, 0, 3});
         auto& switcher = volume.addComponent<Switcher>();
         engine::SceneObject& listeners = onBodyObject ? car.sceneObject() : volume;
