@@ -106,8 +106,10 @@ const char* const kSimpleClear = R"(out vec4 fragColour;
 void main() { fragColour = vec4(0.0); }
 )";
 
-std::shared_ptr<const Shader> program(const char* name, const char* source) {
-    return std::make_shared<const Shader>(Shader{name, source});
+std::shared_ptr<const Shader> program(const char* name, const char* source,
+                                      bool sourceAtPixel = false) {
+    return std::make_shared<const Shader>(
+        Shader{name, source, image_effects::Blend::Replace, sourceAtPixel});
 }
 
 }  // namespace
@@ -116,9 +118,9 @@ void assignSunShaftPrograms(effects::SunShafts& shafts) {
     static const auto clear = program("sun shafts/clear", kClear);
     static const auto encode = program("sun shafts/encode", kEncode);
     static const auto blur = program("sun shafts/radial blur", kRadialBlur);
-    static const auto blend = program("sun shafts/shafts", kShafts);
+    static const auto blend = program("sun shafts/shafts", kShafts, true);
     static const auto simpleClear = program("sun shafts/simple clear", kSimpleClear);
-    static const auto compare = program("sun shafts/compare", kCompare);
+    static const auto compare = program("sun shafts/compare", kCompare, true);
     shafts.clearShader = clear;
     shafts.depthDecodeShader = encode;
     shafts.depthBlurShader = blur;

@@ -55,6 +55,20 @@ class OffscreenRender : public testing_support::EngineFixture {
         return object;
     }
 
+    // The effect tests' picture: a lit red plane turned away from a camera
+    // that clears to blue, its edges slanting across the pixels.
+    engine::Camera& tiltedPlaneOnBlue() {
+        auto& cam = camera({0.0f, 0.0f, -5.0f}, Vec3(0.0f));
+        cam.setBackgroundColour({0.2f, 0.4f, 0.6f, 1.0f});
+        meshObject(engine::makePlane({2.0f, 2.0f}),
+                   std::make_shared<engine::Material>(engine::ShaderKind::Lit,
+                                                      vec4(0.7f, 0.2f, 0.1f, 1.0f)),
+                   Vec3(0.0f))
+            .transform()
+            .setEulerAngles({-70.0f, 20.0f, 0.0f});
+        return cam;
+    }
+
     const engine::RenderStats& stats() { return engine.subsystem<engine::Renderer>().stats(); }
 
     int exitCode = -1;

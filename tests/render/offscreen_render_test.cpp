@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -302,19 +303,22 @@ TEST_F(OffscreenRender, CarPaintMirrorsTheSkyAtGrazingAnglesAndSparklesWithFlake
 
 // The negative, switchable: in place (the chain hands it a scratch image of
 // the frame's size and copies that back over the frame), straight into the
-// window, or idle.
+// window, or idle; and whether its pass says it reads its source at its own
+// pixel.
 class NegativeOptions : public engine::Behaviour<NegativeOptions, engine::PostEffect> {
   public:
     bool inPlace = false;
     bool intoWindow = false;
     bool idle = false;
+    bool atPixel = false;
     bool prefersInPlace() const override { return inPlace; }
     bool idleThisFrame() const override { return idle; }
     bool drawsIntoWindow() const override { return intoWindow; }
     void renderImage(engine::PostContext& context, const engine::RenderTarget& source,
                      const engine::RenderTarget& destination) override {
-        context.blit(source, destination,
-                     {"negative", Negative().shader, {}, {}, {}, engine::PostBlend::Replace});
+        context.blit(
+            source, destination,
+            {"negative", Negative().shader, {}, {}, {}, engine::PostBlend::Replace, atPixel});
     }
 };
 
@@ -327,14 +331,7 @@ TEST_F(OffscreenRender, InPlaceEffectsGetTheirImageCopiedBackOverTheFrame) {
 }
 
 TEST_F(OffscreenRender, LastEffectDrawsIntoTheWindowAlikeAndAnIdleOneLeavesTheFrame) {
-    auto& cam = camera({0.0f, 0.0f, -5.0f}, Vec3(0.0f));
-    cam.setBackgroundColour({0.2f, 0.4f, 0.6f, 1.0f});
-    meshObject(
-        engine::makePlane({2.0f, 2.0f}),
-        std::make_shared<engine::Material>(engine::ShaderKind::Lit, vec4(0.7f, 0.2f, 0.1f, 1.0f)),
-        Vec3(0.0f))
-        .transform()
-        .setEulerAngles({-70.0f, 20.0f, 0.0f});
+    auto& cam = tiltedPlaneOnBlue();
     const engine::PixelImage plain = render(1);
     ASSERT_EQ(exitCode, 0);
 
@@ -353,6 +350,39 @@ TEST_F(OffscreenRender, LastEffectDrawsIntoTheWindowAlikeAndAnIdleOneLeavesTheFr
     last.idle = true;
     const vec4 c = render(1).pixel(10, 10);
     EXPECT_TRUE(near(c, {0.8f, 0.6f, 0.4f, 1.0f}, 0.02f)) << rgb(c);
+}
+
+// The largest difference in any channel between two pictures of one size.
+int largestDifference(const engine::PixelImage& a, const engine::PixelImage& b) {
+    int largest = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i)
+        largest = std::max(largest, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
+    return largest;
+}
+
+// A pass that reads its source only at its own pixel is read unfiltered where
+// source and target match texel for texel: the same bytes as filtered. Where
+// the frame is drawn at a lower resolution and scaled up into the window it
+// stays filtered, and so does the copy that presents a frame.
+TEST_F(OffscreenRender, PassesReadingTheirOwnPixelDrawTheSameAtAnyRenderScale) {
+    auto& cam = tiltedPlaneOnBlue();
+    auto& effect = cam.sceneObject().addComponent<NegativeOptions>();
+    for (const float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(testing::Message() << "render scale " << scale);
+        engine::QualitySettings::setRenderScale(scale);
+        effect.intoWindow = true;
+        effect.atPixel = false;
+        const engine::PixelImage filtered = render(1);
+        ASSERT_EQ(exitCode, 0);
+        effect.atPixel = true;
+        const engine::PixelImage atPixel = render(1);
+        EXPECT_TRUE(filtered.rgba == atPixel.rgba);
+        // Drawn at the frame's size, then presented: only rounding apart
+        // (a frame scaled up unfiltered differs along every edge).
+        effect.intoWindow = false;
+        EXPECT_LE(largestDifference(filtered, render(1)), 2);
+    }
+    engine::QualitySettings::setLevel(engine::QualitySettings::kDefaultLevel);
 }
 
 TEST_F(OffscreenRender, TextOutlineRimsWhiteTextOnAWhiteBackground) {

@@ -50,8 +50,10 @@ void main() {
 }
 )";
 
-std::shared_ptr<Material> madeFrom(const char* name, const char* source) {
-    auto material = std::make_shared<Material>(std::make_shared<Shader>(Shader{name, source}));
+std::shared_ptr<Material> madeFrom(const char* name, const char* source,
+                                   bool sourceAtPixel = false) {
+    auto material = std::make_shared<Material>(
+        std::make_shared<Shader>(Shader{name, source, Blend::Replace, sourceAtPixel}));
     material->hideFlags = HideFlags::HideAndDontSave;
     return material;
 }
@@ -77,7 +79,7 @@ void Bloom::createMaterials() {
         return;
     brightPass_ = madeFrom("bloom/bright", kBrightPass);
     blur_ = madeFrom("bloom/blur", kBlur);
-    composite_ = madeFrom("bloom/composite", kComposite);
+    composite_ = madeFrom("bloom/composite", kComposite, true);
 }
 
 void Bloom::processImage(ImageGraphics& graphics, const RenderTexture& source,

@@ -29,6 +29,7 @@ engine::PostPass Material::pass() const {
     pass.name = shader_->name;
     pass.fragmentSource = shader_->fragmentSource;
     pass.blend = shader_->blend;
+    pass.sourceAtPixel = shader_->sourceAtPixel;
     pass.floats = floats_;
     pass.vectors = vectors_;
     pass.images = textures_;

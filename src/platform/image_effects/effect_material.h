@@ -21,6 +21,8 @@ struct Shader {
     std::string name;
     std::string fragmentSource;
     Blend blend = Blend::Replace;
+    // It reads _MainTex only at vUv (see engine::PostPass::sourceAtPixel).
+    bool sourceAtPixel = false;
 };
 
 // Materials made at run time by an effect: not shown in any object list,

@@ -84,6 +84,11 @@ void drawFullScreenTriangle(unsigned emptyVertexArray, PostBlend blend = PostBle
 
 PostChain::PostChain() : copy_("post/copy", kFullScreenVertex, kCopyFragment) {
     glGenVertexArrays(1, &emptyVertexArray_);
+    glGenSamplers(1, &unfiltered_);
+    glSamplerParameteri(unfiltered_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(unfiltered_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(unfiltered_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(unfiltered_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 PostChain::~PostChain() {
@@ -93,6 +98,7 @@ PostChain::~PostChain() {
         if (s.depth)
             glDeleteTextures(1, &s.depth);
     }
+    glDeleteSamplers(1, &unfiltered_);
     glDeleteVertexArrays(1, &emptyVertexArray_);
 }
 
@@ -207,6 +213,7 @@ void PostChain::blit(const RenderTarget& source, const RenderTarget& destination
     program.use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textureOf(source));
+    sampleSourceFor(source, destination, pass.sourceAtPixel);
     glUniform1i(program.uniform("_MainTex"), 0);
     glUniform4f(program.uniform("_MainTex_TexelSize"), 1.0f / source.width, 1.0f / source.height,
                 static_cast<float>(source.width), static_cast<float>(source.height));
@@ -222,6 +229,7 @@ void PostChain::blit(const RenderTarget& source, const RenderTarget& destination
         glUniform4fv(program.uniform(name), 1, glm::value_ptr(value));
     drawFullScreenTriangle(emptyVertexArray_, pass.blend);
     glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, 0);
 }
 
 void PostChain::copy(const RenderTarget& source, const RenderTarget& destination) {
@@ -238,20 +246,30 @@ void PostChain::copy(const RenderTarget& source, const RenderTarget& destination
         drawInto(destination);
         return;
     }
-    drawCopy(source);
+    drawCopy(source, destination);
 }
 
 void PostChain::present(const RenderTarget& source, int x, int y, int width, int height) {
-    drawInto(window(x, y, width, height));
-    drawCopy(source);
+    const RenderTarget destination = window(x, y, width, height);
+    drawInto(destination);
+    drawCopy(source, destination);
 }
 
-void PostChain::drawCopy(const RenderTarget& source) {
+void PostChain::drawCopy(const RenderTarget& source, const RenderTarget& destination) {
     copy_.use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textureOf(source));
+    sampleSourceFor(source, destination, true);
     glUniform1i(copy_.uniform("_MainTex"), 0);
     drawFullScreenTriangle(emptyVertexArray_);
+    glBindSampler(0, 0);
+}
+
+void PostChain::sampleSourceFor(const RenderTarget& source, const RenderTarget& destination,
+                                bool atPixel) {
+    const bool texelForTexel =
+        source.width == destination.width && source.height == destination.height;
+    glBindSampler(0, atPixel && texelForTexel ? unfiltered_ : 0);
 }
 
 void PostChain::endCamera() {

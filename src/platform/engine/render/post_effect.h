@@ -41,6 +41,11 @@ struct PostPass {
     // Extra images by sampler name (besides _MainTex).
     std::map<std::string, RenderTarget> images;
     PostBlend blend = PostBlend::Replace;
+    // The shader reads _MainTex only at its own pixel (at vUv). Where source
+    // and destination are the same size the chain then reads it unfiltered:
+    // the same values, one texel fetched instead of four, which a software
+    // rasteriser feels in every full-size pass.
+    bool sourceAtPixel = false;
 };
 
 class PostContext {

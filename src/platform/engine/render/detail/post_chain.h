@@ -56,7 +56,10 @@ class PostChain {
     };
     RenderTarget acquire(int width, int height, bool withDepth);
     unsigned textureOf(const RenderTarget& target) const;
-    void drawCopy(const RenderTarget& source);
+    void drawCopy(const RenderTarget& source, const RenderTarget& destination);
+    // Unit 0 reads `source` unfiltered when it meets `destination` texel for
+    // texel, else as its texture says (filtered).
+    void sampleSourceFor(const RenderTarget& source, const RenderTarget& destination, bool atPixel);
     GlProgram& programFor(const std::string& name, const std::string& fragmentSource);
 
     std::vector<Slot> pool_;
@@ -64,6 +67,7 @@ class PostChain {
     std::unordered_set<std::string> checked_;  // sources that built, not kept
     GlProgram copy_;
     unsigned emptyVertexArray_ = 0;
+    unsigned unfiltered_ = 0;  // a sampler object
     RenderTarget depth_;
     int windowX_ = 0, windowY_ = 0;
 };
