@@ -33,44 +33,26 @@ GraphicsWindow::GraphicsWindow(const Options& options) : offscreen_(options.offs
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     else
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        throw HostError(std::string("no display: ") + SDL_GetError());
-    }
-    subsystems_ = SDL_INIT_VIDEO;
-    // Without a display SDL quietly falls back to a driver that shows nothing.
-    if (!offscreen_ && isHeadlessDriver(SDL_GetCurrentVideoDriver())) {
+    // On X11 through EGL first: SDL's GLX path makes and drops a context of
+    // its own to read the extensions, and the window with its context opens
+    // about ten milliseconds sooner through EGL. SDL's video picks one as it
+    // starts, so GLX, when EGL cannot, means starting it again. A player's
+    // SDL_VIDEO_X11_FORCE_EGL decides over both.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    std::string error = startVideo();
+    if (error.empty())
+        error = openWithContext(options);
+    const bool x11 = subsystems_ && std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
+    if (!error.empty() && x11 && SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
         quitSubsystems();
-        throw HostError(
-            "no display: cannot open a window (neither DISPLAY nor WAYLAND_DISPLAY reaches a "
-            "display)");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+        error = startVideo();
+        if (error.empty())
+            error = openWithContext(options);
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.resizable)
-        flags |= SDL_WINDOW_RESIZABLE;
-    if (options.fullscreen)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
-    if (!window_) {
-        const std::string error = SDL_GetError();
+    if (!error.empty()) {
         quitSubsystems();
-        throw HostError("no display: cannot open a window: " + error);
-    }
-    context_ = SDL_GL_CreateContext(asWindow(window_));
-    if (!context_) {
-        const std::string error = SDL_GetError();
-        SDL_DestroyWindow(asWindow(window_));
-        quitSubsystems();
-        throw HostError("OpenGL 3.3 core context: " + error);
+        throw HostError(error);
     }
     fullscreen_ = options.fullscreen;
     // The input subsystem opens the controllers and the accelerometer these
@@ -89,6 +71,47 @@ GraphicsWindow::~GraphicsWindow() {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     SDL_DestroyWindow(asWindow(window_));
     quitSubsystems();
+}
+
+std::string GraphicsWindow::startVideo() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return std::string("no display: ") + SDL_GetError();
+    subsystems_ = SDL_INIT_VIDEO;
+    // Without a display SDL quietly falls back to a driver that shows nothing.
+    if (!offscreen_ && isHeadlessDriver(SDL_GetCurrentVideoDriver())) {
+        quitSubsystems();
+        return "no display: cannot open a window (neither DISPLAY nor WAYLAND_DISPLAY reaches a "
+               "display)";
+    }
+    return {};
+}
+
+std::string GraphicsWindow::openWithContext(const Options& options) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!window_)
+        return std::string("no display: cannot open a window: ") + SDL_GetError();
+    context_ = SDL_GL_CreateContext(asWindow(window_));
+    if (!context_) {
+        const std::string error = SDL_GetError();
+        SDL_DestroyWindow(asWindow(window_));
+        window_ = nullptr;
+        return "OpenGL 3.3 core context: " + error;
+    }
+    return {};
 }
 
 void GraphicsWindow::quitSubsystems() {

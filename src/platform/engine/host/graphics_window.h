@@ -41,6 +41,10 @@ class GraphicsWindow {
     bool offscreen() const { return offscreen_; }
 
   private:
+    // Start SDL's video, then make the window and its GL context: each gives
+    // an empty string, or what failed (with nothing of its own left made).
+    std::string startVideo();
+    std::string openWithContext(const Options& options);
     void quitSubsystems();
 
     unsigned subsystems_ = 0;  // the SDL subsystems this window started
