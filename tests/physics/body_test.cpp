@@ -181,5 +181,19 @@ TEST_F(PhysicsTest, InterpolatedBodyGlidesBetweenStepsAndStepsStillSeeTheTruePos
     EXPECT_LT(rigidbody.transform().position().z, 100.5f);
 }
 
+TEST_F(PhysicsTest, InterpolationSwitchedOffWhileBlendedGivesTheStepsTheTruePose) {
+    engine::Rigidbody& rigidbody = body("Car", {0, 5, 0}, {0, 0, 10});
+    rigidbody.setInterpolate(true);
+    auto& probe = rigidbody.sceneObject().addComponent<PoseProbe>();
+    runner.setFrameSeconds(1.0f / 60.0f);
+    step(10);  // a third of the way from one step to the next
+    rigidbody.setInterpolate(false);
+    step(10);
+    ASSERT_GE(probe.stepZ.size(), 15u);
+    for (std::size_t i = 1; i < probe.stepZ.size(); ++i) {
+        EXPECT_NEAR(probe.stepZ[i] - probe.stepZ[i - 1], 10.0f * 0.02f, 1e-3f) << i;
+    }
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -118,6 +118,12 @@ void Rigidbody::setKinematic(bool kinematic) {
         backend_->world.rebuildBody(*backend_);
 }
 
+void Rigidbody::setInterpolate(bool interpolate) {
+    interpolate_ = interpolate;
+    if (interpolate && backend_)
+        backend_->world.noteInterpolating(*backend_);
+}
+
 void Rigidbody::setUseGravity(bool useGravity) {
     useGravity_ = useGravity;
     if (backend_)

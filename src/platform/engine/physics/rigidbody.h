@@ -82,7 +82,7 @@ class Rigidbody final : public Behaviour<Rigidbody> {
     // so that a fast body moves smoothly at any frame rate. Game code sees
     // the blended pose in update and lateUpdate, the true one in fixedUpdate.
     bool interpolate() const { return interpolate_; }
-    void setInterpolate(bool interpolate) { interpolate_ = interpolate; }
+    void setInterpolate(bool interpolate);
 
     RigidbodyConstraints constraints() const { return constraints_; }
     void setConstraints(RigidbodyConstraints constraints);

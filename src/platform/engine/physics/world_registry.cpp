@@ -332,6 +332,8 @@ void WorldState::addBody(Rigidbody& rigidbody) {
     body.index = bodies.size();
     bodies.push_back(&body);
     rebuildBody(body);
+    if (rigidbody.interpolate_)
+        noteInterpolating(body);
     rehomeBelow(rigidbody.sceneObject());
 }
 
@@ -352,9 +354,12 @@ void WorldState::removeBody(Rigidbody& rigidbody) {
     for (ColliderBackend* orphan : orphans) {
         orphan->role = Role::None;
         orphan->body = nullptr;
+        orphan->listeners.stamp = Listeners::kStale;
     }
     if (body.queued)
         eraseValue(changedBodies, &body);
+    if (body.interpolating)
+        eraseValue(interpolating, &body);
     swapRemove(bodies, body);
     rigidbody.backend_.reset();
     // Colliders going with their body (deactivated with it) are not made

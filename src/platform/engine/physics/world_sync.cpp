@@ -25,7 +25,7 @@ btTransform shapeInWorld(const ColliderBackend& backend) {
 }
 
 btTransform bodyFrame(const BodyBackend& body) {
-    const Transform& t = body.rigidbody.transform();
+    const Transform& t = body.transform;
     const Vec3 origin =
         body.centerOfMass == Vec3(0.0f) ? t.position() : t.transformPoint(body.centerOfMass);
     return toBullet(origin, t.rotation());
@@ -53,7 +53,7 @@ void ColliderBackend::placementChanged(const Transform& moved) {
         case Role::BodyPart:
             if (!body) {
                 world.queue(*this, kMoved);
-            } else if (&moved != &body->rigidbody.transform()) {
+            } else if (&moved != &body->transform) {
                 // Moving with the body as a whole is the body's change.
                 world.queue(*body, role == Role::Trigger ? kTriggersMoved : kPartsMoved);
             }
@@ -73,12 +73,12 @@ void ColliderBackend::layerChanged() {
 }
 
 BodyBackend::BodyBackend(Rigidbody& rigidbody, WorldState& world)
-    : rigidbody(rigidbody), world(world) {
-    rigidbody.transform().addWatcher(*this);
+    : rigidbody(rigidbody), transform(rigidbody.transform()), world(world) {
+    transform.addWatcher(*this);
 }
 
 BodyBackend::~BodyBackend() {
-    rigidbody.transform().removeWatcher(*this);
+    transform.removeWatcher(*this);
 }
 
 void BodyBackend::placementChanged(const Transform&) {
@@ -144,7 +144,7 @@ void WorldState::syncChanged(bool withTriggers) {
             if (changes & kLayerChanged)
                 syncLayer(body);
             if (changes & kMoved) {
-                if (body.rigidbody.transform().lossyScale() != body.scale) {
+                if (body.transform.lossyScale() != body.scale) {
                     rebuildBody(body);
                     return false;
                 }
@@ -297,7 +297,7 @@ void WorldState::placeStatic(ColliderBackend& backend) {
 }
 
 void WorldState::place(BodyBackend& body, const Vec3& position, const Quat& rotation) {
-    Transform& transform = body.rigidbody.transform();
+    Transform& transform = body.transform;
     // The body and the colliders moving with it would let the move pass:
     // when they are all that watch there, none needs telling.
     const std::size_t own = 1 + body.parts.size() + body.triggers.size();
@@ -312,8 +312,8 @@ void WorldState::place(BodyBackend& body, const Vec3& position, const Quat& rota
 
 void WorldState::writeBack() {
     for (BodyBackend* body : bodies) {
-        if (body->rigidbody.kinematic_)
-            continue;
+        if (!body->tag.dynamic)
+            continue;  // kinematic: the game places it
         btRigidBody& b = *body->body;
         const btTransform& frame = b.getCenterOfMassTransform();
         const Quat rotation = fromBullet(frame.getRotation());
@@ -332,18 +332,29 @@ void WorldState::writeBack() {
     }
 }
 
+void WorldState::noteInterpolating(BodyBackend& body) {
+    if (!body.interpolating) {
+        body.interpolating = true;
+        interpolating.push_back(&body);
+    }
+}
+
 void WorldState::showStepPoses() {
-    for (BodyBackend* body : bodies) {
+    for (BodyBackend* body : interpolating) {
         // Only a pose we blended goes back; a move by the game stays.
         if (!body->blended || (body->changes & kMoved))
             continue;
         place(*body, body->stepPosition, body->stepRotation);
         body->blended = false;
     }
+    std::erase_if(interpolating, [](BodyBackend* body) {
+        body->interpolating = body->rigidbody.interpolate() || body->blended;
+        return !body->interpolating;
+    });
 }
 
 void WorldState::showBlendedPoses(float blend) {
-    for (BodyBackend* body : bodies) {
+    for (BodyBackend* body : interpolating) {
         const Rigidbody& rigidbody = body->rigidbody;
         if (!body->stepped || !rigidbody.interpolate() || rigidbody.isKinematic())
             continue;

@@ -134,6 +134,7 @@ struct BodyBackend final : TransformWatcher {
     void layerChanged() override;
 
     Rigidbody& rigidbody;
+    Transform& transform;  // the rigidbody's
     WorldState& world;
     std::size_t index = 0;  // in WorldState::bodies
 
@@ -155,8 +156,9 @@ struct BodyBackend final : TransformWatcher {
     Vec3 scale{1.0f};
     Vec3 velocityBeforeStep{0.0f};
     bool inWorld = false;
-    unsigned changes = 0;  // Change bits not yet read
-    bool queued = false;   // in WorldState::changedBodies
+    unsigned changes = 0;        // Change bits not yet read
+    bool queued = false;         // in WorldState::changedBodies
+    bool interpolating = false;  // in WorldState::interpolating
 };
 
 // A pair of colliders that meet, the one that joined first as `a`.
@@ -262,6 +264,9 @@ class WorldState {
     // Those with changes not yet read.
     std::vector<BodyBackend*> changedBodies;
     std::vector<ColliderBackend*> changedColliders;
+    // Bodies that interpolate, or did and still show a blended pose.
+    std::vector<BodyBackend*> interpolating;
+    void noteInterpolating(BodyBackend& body);
     // Colliders that came before their body in an activation; any whose body
     // did not join after all are placed at the next sync.
     std::vector<ColliderBackend*> waitingForBody;
