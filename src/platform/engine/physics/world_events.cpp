@@ -22,9 +22,13 @@ bool meet(const ObjectTag& x, const ObjectTag& y) {
     return x.trigger || y.trigger || x.dynamic || y.dynamic;
 }
 
-PairKey keyOf(ColliderBackend& x, ColliderBackend& y) {
-    return x.serial < y.serial ? PairKey{x.serial, y.serial, &x.collider, &y.collider}
-                               : PairKey{y.serial, x.serial, &y.collider, &x.collider};
+PairKey keyOf(const PairSide& x, const PairSide& y) {
+    return x.serial < y.serial ? PairKey{x.serial, y.serial, x.collider, y.collider}
+                               : PairKey{y.serial, x.serial, y.collider, x.collider};
+}
+
+PairSide sideOf(ColliderBackend& backend) {
+    return {&backend, &backend.collider, backend.serial};
 }
 
 // Whether the sorted `keys` hold `key` at or after `from`, which moves on past
@@ -42,8 +46,8 @@ ColliderBackend* WorldState::colliderAt(const btCollisionObject& object, int chi
     const ObjectTag* tag = tagOf(object);
     if (!tag)
         return nullptr;
-    if (ColliderBackend* sole = soleCollider(*tag))
-        return sole;
+    if (tag->sole.backend)
+        return tag->sole.backend;
     const std::vector<ColliderBackend*>& parts = tag->body->parts;
     if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= parts.size())
         return nullptr;
@@ -75,13 +79,13 @@ void WorldState::collectPairs() {
     previousTouching_.swap(touching_);
     touching_.clear();
     contacts_.clear();
-    const auto add = [&](ColliderBackend& c0, ColliderBackend& c1, bool overlap,
+    const auto add = [&](const PairSide& c0, const PairSide& c1, bool overlap,
                          const btPersistentManifold& manifold) {
         const PairKey key = keyOf(c0, c1);
         if (overlap) {
             found_.push_back(key);
         } else {
-            contacts_.push_back(Contact{key, &manifold, &c0.collider, contacts_.size()});
+            contacts_.push_back(Contact{key, &manifold, c0.collider, contacts_.size()});
         }
     };
     const int manifolds = dispatcher.getNumManifolds();
@@ -98,10 +102,8 @@ void WorldState::collectPairs() {
         if (!tag0 || !tag1 || !meet(*tag0, *tag1))
             continue;
         const bool overlap = tag0->trigger || tag1->trigger;
-        ColliderBackend* sole0 = soleCollider(*tag0);
-        ColliderBackend* sole1 = soleCollider(*tag1);
-        if (sole0 && sole1) {
-            add(*sole0, *sole1, overlap, manifold);
+        if (tag0->sole.backend && tag1->sole.backend) {
+            add(tag0->sole, tag1->sole, overlap, manifold);
             continue;
         }
         // A body made of several colliders tells them apart per point.
@@ -110,7 +112,7 @@ void WorldState::collectPairs() {
             ColliderBackend* c0 = colliderAt(object0, point.m_index0);
             ColliderBackend* c1 = colliderAt(object1, point.m_index1);
             if (c0 && c1)
-                add(*c0, *c1, overlap, manifold);
+                add(sideOf(*c0), sideOf(*c1), overlap, manifold);
         }
     }
     // Found in the same order as last step, they sort the same way: most
@@ -141,7 +143,7 @@ std::vector<ContactPoint> WorldState::contactPoints(const Contact& contact) {
         const btManifoldPoint& point = manifold.getContactPoint(i);
         ColliderBackend* c0 = colliderAt(object0, point.m_index0);
         ColliderBackend* c1 = colliderAt(object1, point.m_index1);
-        if (!c0 || !c1 || !(keyOf(*c0, *c1) == contact.key))
+        if (!c0 || !c1 || !(keyOf(sideOf(*c0), sideOf(*c1)) == contact.key))
             continue;
         // Bullet's normal points from object 1 towards object 0.
         const Vec3 normal = fromBullet(point.m_normalWorldOnB);

@@ -282,8 +282,13 @@ void WorldState::addOwnObject(ColliderBackend& backend) {
     // Objects moving with a body are updated by Bullet every step; static
     // ones only when we move them.
     object.forceActivationState(backend.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    backend.tag =
-        ObjectTag{&backend, backend.body, backend.layer, layerBit(backend.layer), trigger, false};
+    backend.tag = ObjectTag{&backend,
+                            backend.body,
+                            backend.layer,
+                            layerBit(backend.layer),
+                            trigger,
+                            false,
+                            PairSide{&backend, &backend.collider, backend.serial}};
     object.setUserPointer(&backend.tag);
     // A body's trigger never meets the body itself.
     if (backend.body)
@@ -470,8 +475,13 @@ void WorldState::rebuildBody(BodyBackend& body) {
     LayerMask rayLayers = 0;
     for (ColliderBackend* part : body.parts)
         rayLayers |= layerBit(part->layer);
-    body.tag =
-        ObjectTag{nullptr, &body, rigidbody.sceneObject().layer(), rayLayers, false, !kinematic};
+    PairSide sole;
+    if (body.parts.size() == 1) {
+        ColliderBackend& part = *body.parts.front();
+        sole = PairSide{&part, &part.collider, part.serial};
+    }
+    body.tag = ObjectTag{nullptr,    &body, rigidbody.sceneObject().layer(), rayLayers, false,
+                         !kinematic, sole};
     body.body->setUserPointer(&body.tag);
     addToWorld(body);
     body.changes &= ~(kMoved | kPartsMoved | kTriggersMoved);

@@ -32,6 +32,13 @@ namespace engine::physics_detail {
 struct BodyBackend;
 struct ColliderBackend;
 
+// What a pair of colliders needs of each of its sides.
+struct PairSide {
+    ColliderBackend* backend = nullptr;
+    Collider* collider = nullptr;
+    std::uint64_t serial = 0;
+};
+
 // What one of our Bullet collision objects stands for (its user pointer).
 struct ObjectTag {
     ColliderBackend* collider = nullptr;  // the collider owning the object; null for a body
@@ -40,6 +47,10 @@ struct ObjectTag {
     LayerMask rayLayers = 0;  // layers of the colliders in the object
     bool trigger = false;
     bool dynamic = false;  // the object of a non-kinematic body
+    // The collider the object stands for when it stands for exactly one (its
+    // own, or a body's only part; no backend otherwise), kept here so that
+    // reading a manifold reads one place per object.
+    PairSide sole;
 };
 
 // A triangle mesh turned into a Bullet shape once for every collider that
@@ -230,14 +241,6 @@ class WorldState {
     // The collider a contact or ray hit on `object` refers to (child index for
     // a body made of several colliders); null for objects not ours.
     static ColliderBackend* colliderAt(const btCollisionObject& object, int childIndex);
-    // The collider of an object that stands for exactly one; null for a body
-    // made of several (or of none).
-    static ColliderBackend* soleCollider(const ObjectTag& tag) {
-        if (tag.collider)
-            return tag.collider;
-        const std::vector<ColliderBackend*>& parts = tag.body->parts;
-        return parts.size() == 1 ? parts.front() : nullptr;
-    }
     static const ObjectTag* tagOf(const btCollisionObject& object) {
         return static_cast<const ObjectTag*>(object.getUserPointer());
     }
