@@ -19,6 +19,7 @@
 // so that the engine can copy it. Components refer to other objects only
 // through Ref<T>: references into the copied tree are re-pointed by a copy.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -166,8 +167,10 @@ class Component : public EngineObject {
     bool awoken_ = false;
     bool started_ = false;
     bool enabledState_ = false;  // onEnable ran without a matching onDisable
-    int liveIndex_ = -1;         // slot in the engine's dispatch list
-    unsigned callbacks_ = 0;     // overriddenCallbacks(), kept while live
+    // Slots in the engine's dispatch lists of fixedUpdate, update and
+    // lateUpdate; -1 where not listed.
+    std::array<int, 3> dispatchSlots_{-1, -1, -1};
+    unsigned callbacks_ = 0;  // overriddenCallbacks(), kept while live
     static inline std::uint64_t listenerChanges_ = 0;
     std::vector<std::pair<std::string, MessageFn>> messages_;
     std::vector<std::pair<std::string, RoutineFn>> routines_;

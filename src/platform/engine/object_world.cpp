@@ -14,11 +14,11 @@ namespace {
 bool isTransform(const Component& component) {
     return &component == &component.sceneObject().transform();
 }
-// Only components that take one of these are in the dispatch list.
-constexpr unsigned kFrameCallbacks =
-    kOverridesFixedUpdate | kOverridesUpdate | kOverridesLateUpdate;
-bool takesFrameCallbacks(const Component& component) {
-    return !isTransform(component) && component.overridesAny(kFrameCallbacks);
+static_assert(kOverridesFixedUpdate == 1u << 0 && kOverridesUpdate == 1u << 1 &&
+              kOverridesLateUpdate == 1u << 2);
+// Whether the component is on the dispatch list of frame callback `which`.
+bool takes(const Component& component, std::size_t which) {
+    return !isTransform(component) && component.overridesAny(1u << which);
 }
 }  // namespace
 
@@ -27,27 +27,28 @@ ObjectWorld::ObjectWorld(Scheduler& scheduler, SceneManager& scenes)
 
 // ---------------------------------------------------------------- frame
 
-template <void (Component::*Callback)(), unsigned Overridden>
+template <void (Component::*Callback)(), ObjectWorld::FrameCallback Which>
 void ObjectWorld::dispatch(const char* name) {
     // Components enabled during this pass wait for the next one.
-    const std::size_t count = live_.size();
+    const std::vector<Component*>& list = dispatch_[Which].components;
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = live_[i];
-        if (component && component->started_ && (component->callbacks_ & Overridden))
+        Component* component = list[i];
+        if (component && component->started_)
             detail::guardCallback(*component, name, [&] { (component->*Callback)(); });
     }
 }
 
 void ObjectWorld::fixedUpdate() {
-    dispatch<&Component::fixedUpdate, kOverridesFixedUpdate>("fixedUpdate");
+    dispatch<&Component::fixedUpdate, kFixedUpdate>("fixedUpdate");
 }
 
 void ObjectWorld::update() {
-    dispatch<&Component::update, kOverridesUpdate>("update");
+    dispatch<&Component::update, kUpdate>("update");
 }
 
 void ObjectWorld::lateUpdate() {
-    dispatch<&Component::lateUpdate, kOverridesLateUpdate>("lateUpdate");
+    dispatch<&Component::lateUpdate, kLateUpdate>("lateUpdate");
 }
 
 void ObjectWorld::runPendingStarts() {
@@ -79,11 +80,14 @@ void ObjectWorld::flushDestroyed() {
                 destroyObjectNow(*ref);
         }
     }
-    if (liveHoles_ > 0) {
-        std::erase(live_, nullptr);
-        for (std::size_t i = 0; i < live_.size(); ++i)
-            live_[i]->liveIndex_ = static_cast<int>(i);
-        liveHoles_ = 0;
+    for (std::size_t which = 0; which < kFrameCallbackCount; ++which) {
+        DispatchList& list = dispatch_[which];
+        if (list.holes == 0)
+            continue;
+        std::erase(list.components, nullptr);
+        for (std::size_t i = 0; i < list.components.size(); ++i)
+            list.components[i]->dispatchSlots_[which] = static_cast<int>(i);
+        list.holes = 0;
     }
 }
 
@@ -93,9 +97,12 @@ void ObjectWorld::enterLive(Component& component) {
     component.enabledState_ = true;
     ++Component::listenerChanges_;
     component.callbacks_ = component.overriddenCallbacks();
-    if (takesFrameCallbacks(component)) {
-        component.liveIndex_ = static_cast<int>(live_.size());
-        live_.push_back(&component);
+    for (std::size_t which = 0; which < kFrameCallbackCount; ++which) {
+        if (!takes(component, which))
+            continue;
+        std::vector<Component*>& list = dispatch_[which].components;
+        component.dispatchSlots_[which] = static_cast<int>(list.size());
+        list.push_back(&component);
     }
     if (!isTransform(component) && !component.started_)
         pendingStarts_.emplace_back(&component);
@@ -107,10 +114,14 @@ void ObjectWorld::leaveLive(Component& component) {
         return;
     component.enabledState_ = false;
     ++Component::listenerChanges_;
-    if (component.liveIndex_ >= 0) {
-        live_[static_cast<std::size_t>(component.liveIndex_)] = nullptr;
-        component.liveIndex_ = -1;
-        ++liveHoles_;
+    for (std::size_t which = 0; which < kFrameCallbackCount; ++which) {
+        int& slot = component.dispatchSlots_[which];
+        if (slot < 0)
+            continue;
+        DispatchList& list = dispatch_[which];
+        list.components[static_cast<std::size_t>(slot)] = nullptr;
+        slot = -1;
+        ++list.holes;
     }
     detail::guardCallback(component, "onDisable", [&] { component.onDisable(); });
 }
@@ -345,7 +356,7 @@ SceneObject* ObjectWorld::findObject(std::string_view name) const {
 // ---------------------------------------------------------------- invariants
 
 void ObjectWorld::validateTree(const SceneObject& object, const Scene* scene,
-                               const SceneObject* parent, std::size_t& enabledCount,
+                               const SceneObject* parent, EnabledCounts& enabledCount,
                                std::vector<std::string>& problems) const {
     const auto fail = [&](const auto& where, const char* what) {
         problems.push_back(detail::describe(where) + ": " + what);
@@ -360,22 +371,22 @@ void ObjectWorld::validateTree(const SceneObject& object, const Scene* scene,
     for (const auto& component : object.components_) {
         if (&component->sceneObject() != &object)
             fail(*component, "owned by another object");
-        if (!component->enabledState_) {
-            if (component->liveIndex_ >= 0)
-                fail(*component, "disabled but in the dispatch list");
-            continue;
-        }
-        if (!live || !component->enabled_ || !component->awoken_)
+        const bool enabled = component->enabledState_;
+        if (enabled && (!live || !component->enabled_ || !component->awoken_))
             fail(*component, "marked enabled on an inactive object or before awake");
-        if (!takesFrameCallbacks(*component)) {
-            if (component->liveIndex_ >= 0)
-                fail(*component, "in the dispatch list without a frame callback");
-            continue;
+        for (std::size_t which = 0; which < kFrameCallbackCount; ++which) {
+            const int slot = component->dispatchSlots_[which];
+            if (!enabled || !takes(*component, which)) {
+                if (slot >= 0)
+                    fail(*component, "in a dispatch list it does not belong to");
+                continue;
+            }
+            ++enabledCount[which];
+            const std::vector<Component*>& list = dispatch_[which].components;
+            const auto index = static_cast<std::size_t>(slot);
+            if (slot < 0 || index >= list.size() || list[index] != component.get())
+                fail(*component, "enabled but missing from a dispatch list");
         }
-        ++enabledCount;
-        const auto index = static_cast<std::size_t>(component->liveIndex_);
-        if (component->liveIndex_ < 0 || index >= live_.size() || live_[index] != component.get())
-            fail(*component, "enabled but missing from the dispatch list");
     }
     for (const auto& child : object.children_)
         validateTree(*child, scene, &object, enabledCount, problems);
@@ -383,19 +394,24 @@ void ObjectWorld::validateTree(const SceneObject& object, const Scene* scene,
 
 std::vector<std::string> ObjectWorld::validate() const {
     std::vector<std::string> problems;
-    std::size_t enabledCount = 0;
+    EnabledCounts enabledCount{};
     for (const Scene* scene : scenes_.allScenes()) {
         for (const auto& root : scene->roots_)
             validateTree(*root, scene, nullptr, enabledCount, problems);
     }
-    const auto listed = static_cast<std::size_t>(
-        std::count_if(live_.begin(), live_.end(), [](const Component* c) { return c != nullptr; }));
-    if (listed != enabledCount || live_.size() - listed != liveHoles_) {
-        problems.push_back("the dispatch list holds " + std::to_string(listed) +
-                           " components and " + std::to_string(live_.size() - listed) +
-                           " holes; the scenes have " + std::to_string(enabledCount) +
-                           " enabled with a frame callback and " + std::to_string(liveHoles_) +
-                           " holes are counted");
+    for (std::size_t which = 0; which < kFrameCallbackCount; ++which) {
+        const DispatchList& list = dispatch_[which];
+        const auto listed = static_cast<std::size_t>(
+            std::count_if(list.components.begin(), list.components.end(),
+                          [](const Component* c) { return c != nullptr; }));
+        const std::size_t holes = list.components.size() - listed;
+        if (listed != enabledCount[which] || holes != list.holes) {
+            problems.push_back("dispatch list " + std::to_string(which) + " holds " +
+                               std::to_string(listed) + " components and " + std::to_string(holes) +
+                               " holes; the scenes have " + std::to_string(enabledCount[which]) +
+                               " enabled for it and " + std::to_string(list.holes) +
+                               " holes are counted");
+        }
     }
     return problems;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The object world: the live objects and their callbacks. It keeps the
-// dispatch list of enabled components that take a frame callback, runs
+// The object world: the live objects and their callbacks. It keeps a
+// dispatch list of the enabled components for each frame callback, runs
 // awake/onEnable/start/onDisable/ onDestroy as objects and components come and go, makes deep
 // copies, destroys at the end of the frame (or at once) and finds objects.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,7 +78,9 @@ class ObjectWorld {
     std::vector<std::string> validate() const;
 
   private:
-    template <void (Component::*Callback)(), unsigned Overridden>
+    // The frame callbacks, in the order of their OverriddenCallback bits.
+    enum FrameCallback : std::size_t { kFixedUpdate, kUpdate, kLateUpdate, kFrameCallbackCount };
+    template <void (Component::*Callback)(), FrameCallback Which>
     void dispatch(const char* name);
     void activateTree(SceneObject& object);
     void deactivateTree(SceneObject& object);
@@ -88,13 +91,19 @@ class ObjectWorld {
     void callDestroy(SceneObject& object);
     static std::unique_ptr<SceneObject> cloneObject(const SceneObject& original,
                                                     SceneObject* parent, detail::CopyContext& copy);
+    using EnabledCounts = std::array<std::size_t, kFrameCallbackCount>;  // per dispatch list
     void validateTree(const SceneObject& object, const Scene* scene, const SceneObject* parent,
-                      std::size_t& enabledCount, std::vector<std::string>& problems) const;
+                      EnabledCounts& enabledCount, std::vector<std::string>& problems) const;
 
     Scheduler& scheduler_;
     SceneManager& scenes_;
-    std::vector<Component*> live_;
-    std::size_t liveHoles_ = 0;
+    // The enabled components that take one frame callback, in the order they
+    // were enabled; one that leaves leaves a hole until the frame ends.
+    struct DispatchList {
+        std::vector<Component*> components;
+        std::size_t holes = 0;
+    };
+    std::array<DispatchList, kFrameCallbackCount> dispatch_;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
