@@ -527,6 +527,11 @@ TEST_F(OffscreenRender, AFailedStartOrNoDisplayEndsBeforeAnyFrameWithTheStartsCo
         EXPECT_TRUE(started) << c.what;
         EXPECT_FALSE(presented) << c.what;
         EXPECT_FALSE(engine.subsystem<engine::Renderer>().hasGpu()) << c.what;
+        // The display is mentioned only when it is what stopped the run.
+        EXPECT_EQ(logs.contains("no display:"),
+                  c.expected == engine::WindowedRunner::kNoDisplayExit)
+            << c.what;
+        logs.clear();
     }
 }
 

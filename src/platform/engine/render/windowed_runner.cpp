@@ -33,9 +33,11 @@ int WindowedRunner::run() {
     try {
         window.emplace(options_.window);
     } catch (const HostError& e) {
-        const int failed = preparing.valid() ? preparing.get() : 0;
+        // A failed start has said why already; the window no longer matters.
+        if (const int failed = preparing.valid() ? preparing.get() : 0)
+            return failed;
         log(e.what());
-        return failed ? failed : kNoDisplayExit;
+        return kNoDisplayExit;
     }
     if (preparing.valid()) {
         if (const int failed = preparing.get())

@@ -48,7 +48,8 @@ class WindowedRunner {
     // Runs until the game quits or the frame count is reached; returns the
     // game's exit code. A fault (no display, a shader or font error) is
     // logged as one line and returns kNoDisplayExit or kRenderFaultExit;
-    // whileWindowOpens has ended by then, and its own exit code comes first.
+    // whileWindowOpens has ended by then, and its own failure comes first
+    // (its exit code, and no line about the window).
     int run();
 
   private:
