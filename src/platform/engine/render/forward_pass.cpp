@@ -491,8 +491,16 @@ void ForwardPass::drawOpaque(const CameraView& view, const Renderer& scene,
     collectItems(view, scene, settings, stats);
     makeBatches();
     Submitter submitter(*this, view, settings, stats);
-    for (const Batch& batch : opaqueBatches_)
+    // A software rasteriser starts on its draws only when they are flushed.
+    // Handed over in parts, its threads shade the first opaque draws while
+    // the rest are still being set up, instead of waiting for all of them.
+    constexpr int kDrawsPerFlush = 8;
+    int drawn = 0;
+    for (const Batch& batch : opaqueBatches_) {
         submitter.draw(batch);
+        if (++drawn % kDrawsPerFlush == 0)
+            glFlush();
+    }
 }
 
 void ForwardPass::warmUp(const std::vector<LikelyDraw>& draws, const RenderSettings& settings) {

@@ -77,6 +77,9 @@ void GpuRenderer::renderFrame(const Renderer& scene, RenderStats& stats) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
+    // The cameras' last passes go to the rasteriser now, so that it draws
+    // them while the overlay is laid out.
+    glFlush();
     if (Overlay* overlay = Engine::current().findSubsystem<Overlay>()) {
         overlay_.draw(overlay->collect({static_cast<float>(width), static_cast<float>(height)}),
                       width, height);
