@@ -406,6 +406,41 @@ TEST_F(OffscreenRender, TextOutlineRimsWhiteTextOnAWhiteBackground) {
     EXPECT_EQ(countNear(rimmed, {0, 0}, {1280, min.y}, vec4(0.0f), 0.3f), 0);
 }
 
+// Panels, an image and text in one overlay, in an order that switches
+// between them: each shows as itself (a panel its colour, an image its own
+// texels tinted, a glyph its colour where it covers).
+TEST_F(OffscreenRender, OverlayPanelsImagesAndTextEachDrawAsThemselves) {
+    camera({0.0f, 0.0f, -5.0f}, Vec3(0.0f));
+    auto picture = std::make_shared<engine::Texture2D>(2, 1, vec4(0.0f, 0.0f, 1.0f, 1.0f));
+    picture->setPixel(1, 0, vec4(0.0f, 1.0f, 0.0f, 1.0f));
+    picture->setSmooth(false);
+    engine.subsystem<engine::Overlay>().addSource([&](engine::Overlay& overlay, glm::vec2) {
+        overlay.rect({100.0f, 100.0f}, {300.0f, 300.0f}, vec4(1.0f, 0.0f, 0.0f, 1.0f));
+        overlay.image(picture, {400.0f, 100.0f}, {600.0f, 300.0f}, vec4(1.0f, 1.0f, 1.0f, 0.5f));
+        overlay.text("I", {700.0f, 100.0f}, {900.0f, 300.0f}, 160.0f, vec4(1.0f, 1.0f, 0.0f, 1.0f),
+                     engine::TextAlign::MiddleCenter, true);
+        overlay.rect({1000.0f, 100.0f}, {1200.0f, 300.0f}, vec4(0.0f, 0.0f, 1.0f, 0.5f));
+    });
+    const engine::PixelImage image = render(1);
+    ASSERT_EQ(exitCode, 0);
+    const struct {
+        glm::ivec2 at;
+        vec4 colour;
+    } probes[] = {
+        {{200, 200}, {1.0f, 0.0f, 0.0f, 1.0f}},   // the panel
+        {{450, 200}, {0.0f, 0.0f, 0.5f, 1.0f}},   // the image's left texel, half over black
+        {{550, 200}, {0.0f, 0.5f, 0.0f, 1.0f}},   // and its right one
+        {{800, 200}, {1.0f, 1.0f, 0.0f, 1.0f}},   // the middle of the letter
+        {{710, 200}, {0.0f, 0.0f, 0.0f, 1.0f}},   // beside it, in the text's box
+        {{1100, 200}, {0.0f, 0.0f, 0.5f, 1.0f}},  // the half-clear panel
+    };
+    for (const auto& probe : probes) {
+        const vec4 c = image.pixel(probe.at.x, probe.at.y);
+        EXPECT_TRUE(near(c, probe.colour, 0.03f))
+            << "at " << probe.at.x << ", " << probe.at.y << ": " << rgb(c);
+    }
+}
+
 // Atlases hold ASCII until a text needs more: then the atlas of that size is
 // rebuilt with Latin-1 in the same frame, and what was drawn before stays.
 TEST_F(OffscreenRender, LatinLettersAfterAsciiAtTheSameSizeDrawAsThemselves) {

@@ -61,7 +61,9 @@ int row(TextAlign a) {
 
 OverlayPass::OverlayPass()
     : fonts_(TextFonts::regular(), TextFonts::bold()),
-      program_("overlay", overlayVertexSource(), overlayFragmentSource()),
+      flat_("overlay/flat", overlayVertexSource(), overlayFragmentSource(OverlayFill::Flat)),
+      glyphs_("overlay/glyphs", overlayVertexSource(), overlayFragmentSource(OverlayFill::Glyphs)),
+      image_("overlay/image", overlayVertexSource(), overlayFragmentSource(OverlayFill::Image)),
       stream_(2, sizeof(Vertex)) {}
 
 void OverlayPass::addQuad(const OverlayItem& item, float uvMax) {
@@ -108,7 +110,11 @@ void OverlayPass::addText(const OverlayItem& item, FontAtlas& atlas) {
 void OverlayPass::flush() {
     if (vertices_.empty())
         return;
-    glUniform1i(program_.uniform("uText"), batchIsImage_ ? 2 : batchTexture_ != 0 ? 1 : 0);
+    const GlProgram& program = batchIsImage_ ? image_ : batchTexture_ != 0 ? glyphs_ : flat_;
+    if (&program != inUse_) {
+        program.use();
+        inUse_ = &program;
+    }
     if (batchTexture_ != 0) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, batchTexture_);
@@ -120,10 +126,13 @@ void OverlayPass::flush() {
 void OverlayPass::draw(const std::vector<OverlayItem>& items, int screenWidth, int screenHeight) {
     if (items.empty())
         return;
-    program_.use();
-    glUniform2f(program_.uniform("uScreen"), static_cast<float>(screenWidth),
-                static_cast<float>(screenHeight));
-    glUniform1i(program_.uniform("uGlyphs"), 0);
+    for (GlProgram* program : {&flat_, &glyphs_, &image_}) {
+        program->use();
+        glUniform2f(program->uniform("uScreen"), static_cast<float>(screenWidth),
+                    static_cast<float>(screenHeight));
+        glUniform1i(program->uniform("uTexture"), 0);
+    }
+    inUse_ = &image_;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

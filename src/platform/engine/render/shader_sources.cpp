@@ -362,17 +362,19 @@ std::string overlayVertexSource() {
         "vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0)");
 }
 
-std::string overlayFragmentSource() {
-    return std::string(kQuadFragmentInputs) + R"(uniform sampler2D uGlyphs;
-uniform int uText;  // 0 flat colour, 1 glyph coverage, 2 a colour image
-void main() {
-    if (uText == 2) {
-        fragColour = texture(uGlyphs, vUv) * vColour;
-        return;
+std::string overlayFragmentSource(OverlayFill fill) {
+    switch (fill) {
+        case OverlayFill::Flat:
+            return std::string(kQuadFragmentInputs) + "void main() { fragColour = vColour; }\n";
+        case OverlayFill::Glyphs:
+            return std::string(kQuadFragmentInputs) + R"(uniform sampler2D uTexture;
+void main() { fragColour = vec4(vColour.rgb, vColour.a * texture(uTexture, vUv).r); }
+)";
+        case OverlayFill::Image:
+            break;
     }
-    float coverage = uText == 1 ? texture(uGlyphs, vUv).r : 1.0;
-    fragColour = vec4(vColour.rgb, vColour.a * coverage);
-}
+    return std::string(kQuadFragmentInputs) + R"(uniform sampler2D uTexture;
+void main() { fragColour = texture(uTexture, vUv) * vColour; }
 )";
 }
 

@@ -31,7 +31,8 @@ class OverlayPass {
     void flush();
 
     FontLibrary fonts_;
-    GlProgram program_;
+    GlProgram flat_, glyphs_, image_;
+    const GlProgram* inUse_ = nullptr;
     StreamVertices stream_;
     std::vector<Vertex> vertices_;
     unsigned batchTexture_ = 0;  // 0: a batch of rectangles

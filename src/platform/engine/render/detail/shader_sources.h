@@ -48,7 +48,12 @@ std::string forwardFragmentSource(const ForwardFeatures& features);
 std::string spriteVertexSource();
 std::string spriteFragmentSource();
 std::string overlayVertexSource();
-std::string overlayFragmentSource();
+// What an overlay quad shows: its colour, the colour through a glyph's
+// coverage, or an image tinted by the colour. Each has a program of its own:
+// the software rasteriser runs every branch of a shader, so one program
+// for all three fetched two texels for each pixel of a plain panel.
+enum class OverlayFill { Flat, Glyphs, Image };
+std::string overlayFragmentSource(OverlayFill fill);
 
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
