@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "offscreen_fixture.h"
@@ -491,15 +492,29 @@ TEST_F(OffscreenRender, BrokenPostShaderStopsWithOneLineNamingIt) {
         << logs.lines()[0];
 }
 
-TEST_F(OffscreenRender, MissingFontStopsWithOneLineNamingTheFile) {
+TEST_F(OffscreenRender, MissingOrBrokenFontStopsWithOneLineNamingTheFile) {
+    {
+        std::ofstream(temp / "Empty.ttf");
+        std::ofstream(temp / "Notes.ttf") << "not the tables of a font, only some words";
+    }
+    struct Case {
+        const char* file;
+        const char* line;
+    };
+    const Case cases[] = {{"NoSuchFont.ttf", "NoSuchFont.ttf: cannot open"},
+                          {"Empty.ttf", "Empty.ttf: not a TrueType font"},
+                          {"Notes.ttf", "Notes.ttf: not a TrueType font"}};
     const auto regular = engine::TextFonts::regular(), bold = engine::TextFonts::bold();
-    engine::TextFonts::setFiles(temp / "NoSuchFont.ttf", bold);
-    render(1);
-    engine::TextFonts::setFiles(regular, bold);
-    EXPECT_EQ(exitCode, engine::WindowedRunner::kRenderFaultExit);
-    ASSERT_EQ(logs.lines().size(), 1u);
-    EXPECT_NE(logs.lines()[0].find("NoSuchFont.ttf: cannot open"), std::string::npos)
-        << logs.lines()[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        logs.clear();
+        engine::TextFonts::setFiles(temp / c.file, bold);
+        render(1);
+        engine::TextFonts::setFiles(regular, bold);
+        EXPECT_EQ(exitCode, engine::WindowedRunner::kRenderFaultExit);
+        ASSERT_EQ(logs.lines().size(), 1u);
+        EXPECT_NE(logs.lines()[0].find(c.line), std::string::npos) << logs.lines()[0];
+    }
 }
 
 TEST_F(OffscreenRender, NoDisplayFailsWithOneClearLine) {

@@ -6,10 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 
 #include "platform/engine/render/render_error.h"
 
@@ -19,27 +16,6 @@ namespace {
 // Printable ASCII and Latin-1.
 constexpr int kAsciiFirst = 32, kAsciiCount = 95;
 constexpr int kLatinFirst = 160, kLatinCount = 96;
-
-std::vector<unsigned char> readFont(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw RenderError("font " + path.string() + ": cannot open (" + std::strerror(errno) + ")");
-    }
-    // In one read of the file's size: a byte at a time took milliseconds.
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    std::vector<unsigned char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in)
-        bytes.clear();
-    stbtt_fontinfo info;
-    if (bytes.empty() ||
-        stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)) == 0) {
-        throw RenderError("font " + path.string() + ": not a TrueType font");
-    }
-    return bytes;
-}
 
 constexpr int kMaxSide = 4096;
 constexpr int kPadding = 1;
@@ -76,7 +52,7 @@ struct FontAtlas::Packed {
     stbtt_packedchar chars[kAsciiCount + kLatinCount];
 };
 
-FontAtlas::FontAtlas(const std::vector<unsigned char>& file, float pixels, bool latin)
+FontAtlas::FontAtlas(std::span<const unsigned char> file, float pixels, bool latin)
     : packed_(std::make_unique<Packed>()), latin_(latin) {
     stbtt_fontinfo info;
     stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0));
@@ -151,14 +127,14 @@ GlyphQuad FontAtlas::glyph(std::uint32_t cp, float& penX, float baseline) const 
 }
 
 FontLibrary::FontLibrary(const std::filesystem::path& regular, const std::filesystem::path& bold)
-    : regular_(readFont(regular)), bold_(readFont(bold)) {}
+    : regular_(regular), bold_(bold) {}
 
 FontAtlas& FontLibrary::atlas(bool bold, float pixels, bool latin) {
     const int size = std::clamp(static_cast<int>(std::lround(pixels)), 4, 256);
     auto& entry = atlases_[{bold, size}];
     if (!entry || (latin && !entry->hasLatin())) {
-        entry =
-            std::make_unique<FontAtlas>(bold ? bold_ : regular_, static_cast<float>(size), latin);
+        entry = std::make_unique<FontAtlas>((bold ? bold_ : regular_).bytes(),
+                                            static_cast<float>(size), latin);
     }
     return *entry;
 }

@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "platform/engine/render/detail/font_file.h"
 
 namespace engine::detail {
 
@@ -22,7 +25,7 @@ class FontAtlas {
   public:
     // Printable ASCII, and Latin-1's letters and signs when `latin`; other
     // code points draw as '?'.
-    FontAtlas(const std::vector<unsigned char>& file, float pixels, bool latin);
+    FontAtlas(std::span<const unsigned char> file, float pixels, bool latin);
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
 
@@ -49,7 +52,7 @@ class FontAtlas {
 
 class FontLibrary {
   public:
-    // Reads both files; throws RenderError naming a file that cannot be read
+    // Maps both files; throws RenderError naming a file that cannot be read
     // or is no font.
     FontLibrary(const std::filesystem::path& regular, const std::filesystem::path& bold);
     // An atlas of ASCII until a text at that size needs Latin-1 (`latin`):
@@ -57,8 +60,8 @@ class FontLibrary {
     FontAtlas& atlas(bool bold, float pixels, bool latin);
 
   private:
-    std::vector<unsigned char> regular_;
-    std::vector<unsigned char> bold_;
+    FontFile regular_;
+    FontFile bold_;
     std::map<std::pair<bool, int>, std::unique_ptr<FontAtlas>> atlases_;
 };
 
