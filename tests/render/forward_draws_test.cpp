@@ -66,6 +66,23 @@ TEST_F(OffscreenRender, SkyShowsWhereNoOpaqueSurfaceIsAndBehindBlendedOnes) {
         << rgb(after.pixel(middle.x, middle.y));
 }
 
+// A night sky has stars above the horizon; a sky with none shows its plain
+// gradient there.
+TEST_F(OffscreenRender, StarsShowInASkyThatHasThem) {
+    camera({0.0f, 0.0f, 0.0f}, {0.0f, 0.6f, 1.0f}).setClearFlags(engine::CameraClear::Sky);
+    auto& settings = make("Night").addComponent<engine::RenderSettings>();
+    settings.skyTop = settings.skyHorizon = vec4(0.02f, 0.02f, 0.06f, 1.0f);
+    const auto bright = [](const engine::PixelImage& image) {
+        return render_test::countNear(image, {0, 0}, {image.width, image.height}, vec4(0.6f), 0.4f);
+    };
+    settings.stars = 0.0f;
+    const engine::PixelImage plain = render(1);
+    ASSERT_EQ(exitCode, 0);
+    EXPECT_EQ(bright(plain), 0);
+    settings.stars = 1.0f;
+    EXPECT_GT(bright(render(1)), 20);
+}
+
 TEST_F(OffscreenRender, InstancedDrawsGiveTheSamePixelsAsSeparateDraws) {
     camera({0.0f, 5.0f, -12.0f}, Vec3(0.0f));
     auto& sun = make("Sun");

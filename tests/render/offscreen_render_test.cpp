@@ -407,6 +407,49 @@ TEST_F(OffscreenRender, TextOutlineRimsWhiteTextOnAWhiteBackground) {
     EXPECT_EQ(countNear(rimmed, {0, 0}, {1280, min.y}, vec4(0.0f), 0.3f), 0);
 }
 
+// A projector darkens what it falls on: a soft round spot of its colour, or
+// where its texture's alpha says.
+TEST_F(OffscreenRender, ProjectorsCastTheirSpotOrTheirTexture) {
+    camera({0.0f, 6.0f, -3.0f}, Vec3(0.0f));
+    meshObject(engine::makePlane({8.0f, 8.0f}),
+               std::make_shared<engine::Material>(engine::ShaderKind::Unlit, vec4(1.0f)),
+               Vec3(0.0f));
+    auto shade = std::make_shared<engine::Material>(engine::ShaderKind::Unlit,
+                                                    vec4(0.0f, 0.0f, 0.0f, 0.75f));
+    auto& spot = make("Spot");
+    spot.transform().setPosition({0.0f, 2.0f, 0.0f});
+    spot.transform().setEulerAngles({90.0f, 0.0f, 0.0f});  // straight down
+    auto& projector = spot.addComponent<engine::Projector>();
+    projector.setMaterial(shade);
+    projector.setOrthographic(true);
+    projector.setOrthographicSize(1.0f);
+    projector.setClipPlanes(0.5f, 3.2f);
+    const auto brightness = [&](const engine::PixelImage& image, Vec3 at) {
+        const glm::ivec2 p = pixelOf(at);
+        return image.pixel(p.x, p.y).g;
+    };
+    const Vec3 centre(0.0f), left(-0.6f, 0.0f, 0.0f), right(0.6f, 0.0f, 0.0f),
+        outside(1.4f, 0.0f, 0.0f);
+
+    const engine::PixelImage round = render(1);
+    ASSERT_EQ(exitCode, 0);
+    EXPECT_NEAR(brightness(round, centre), 0.25f, 0.04f);
+    EXPECT_NEAR(brightness(round, left), brightness(round, right), 0.03f);
+    EXPECT_GT(brightness(round, left), brightness(round, centre) + 0.1f);
+    EXPECT_NEAR(brightness(round, outside), 1.0f, 0.02f);
+
+    // Opaque over one half, clear over the other.
+    auto halves = std::make_shared<engine::Texture2D>(2, 1, vec4(1.0f));
+    halves->setPixel(1, 0, vec4(1.0f, 1.0f, 1.0f, 0.0f));
+    halves->setSmooth(false);
+    shade->setTexture("_ShadowTex", halves);
+    const engine::PixelImage textured = render(1);
+    const float a = brightness(textured, left), b = brightness(textured, right);
+    EXPECT_NEAR(std::min(a, b), 0.25f, 0.04f) << a << " and " << b;
+    EXPECT_NEAR(std::max(a, b), 1.0f, 0.02f) << a << " and " << b;
+    EXPECT_NEAR(brightness(textured, outside), 1.0f, 0.02f);
+}
+
 // Panels, an image and text in one overlay, in an order that switches
 // between them: each shows as itself (a panel its colour, an image its own
 // texels tinted, a glyph its colour where it covers).

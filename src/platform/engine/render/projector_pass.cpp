@@ -38,11 +38,21 @@ glm::ivec4 screenBox(const CameraView& view, const Bounds& box) {
 
 }  // namespace
 
-ProjectorPass::ProjectorPass() : program_("projector", kProjectorVertex, kProjectorFragment) {}
+ProjectorPass::ProjectorPass() = default;
+
+GlProgram& ProjectorPass::program(bool textured) {
+    std::unique_ptr<GlProgram>& made = textured ? textured_ : plain_;
+    if (!made) {
+        made = std::make_unique<GlProgram>(textured ? "projector/textured" : "projector",
+                                           kProjectorVertex, projectorFragmentSource(textured));
+    }
+    return *made;
+}
 
 void ProjectorPass::draw(const CameraView& view, glm::ivec2 origin, const Renderer& scene,
                          const std::vector<MeshRenderer*>& visible, RenderStats& stats) {
     bool prepared = false;
+    GlProgram* inUse = nullptr;
     for (const Projector* projector : scene.projectors()) {
         const Material* material = projector->material().get();
         if (!material)
@@ -57,12 +67,18 @@ void ProjectorPass::draw(const CameraView& view, glm::ivec2 origin, const Render
         const glm::ivec4 box = screenBox(view, volume);
         if (box.z <= 0 || box.w <= 0)
             continue;
+        const auto texture = material->getTexture("_ShadowTex");
+        GlProgram& spot = program(texture != nullptr);
+        if (&spot != inUse) {
+            inUse = &spot;
+            spot.use();
+            glUniformMatrix4fv(spot.uniform("uViewProjection"), 1, GL_FALSE,
+                               glm::value_ptr(view.viewProjection));
+            glUniform1i(spot.uniform("uShadowTex"), 0);
+            ++stats.stateChanges;
+        }
         if (!prepared) {
             prepared = true;
-            program_.use();
-            glUniformMatrix4fv(program_.uniform("uViewProjection"), 1, GL_FALSE,
-                               glm::value_ptr(view.viewProjection));
-            glUniform1i(program_.uniform("uShadowTex"), 0);
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LEQUAL);
             glDepthMask(GL_FALSE);
@@ -71,22 +87,19 @@ void ProjectorPass::draw(const CameraView& view, glm::ivec2 origin, const Render
             glPolygonOffset(-1.0f, -1.0f);
             glDisable(GL_CULL_FACE);
             glEnable(GL_SCISSOR_TEST);
-            ++stats.stateChanges;
         }
         glScissor(origin.x + box.x, origin.y + box.y, box.z, box.w);
         if (additive)
             glBlendFunc(GL_ONE, GL_ONE);
         else
             glBlendFunc(GL_ZERO, GL_SRC_COLOR);  // darkens: multiplies what is there
-        const auto texture = material->getTexture("_ShadowTex");
-        glUniform1i(program_.uniform("uHasTexture"), texture ? 1 : 0);
         if (texture) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, gpuTexture(*texture));
         }
-        glUniform1i(program_.uniform("uAdditive"), additive ? 1 : 0);
-        glUniform4fv(program_.uniform("uColour"), 1, glm::value_ptr(material->colour()));
-        glUniformMatrix4fv(program_.uniform("uProjector"), 1, GL_FALSE,
+        glUniform1i(spot.uniform("uAdditive"), additive ? 1 : 0);
+        glUniform4fv(spot.uniform("uColour"), 1, glm::value_ptr(material->colour()));
+        glUniformMatrix4fv(spot.uniform("uProjector"), 1, GL_FALSE,
                            glm::value_ptr(projector->viewProjectionMatrix()));
         const std::uint32_t ignored = projector->ignoreLayers();
         for (MeshRenderer* receiver : visible) {
@@ -100,7 +113,7 @@ void ProjectorPass::draw(const CameraView& view, glm::ivec2 origin, const Render
                 continue;
             const GpuMesh& gpu = gpuMesh(*receiver->mesh());
             glBindVertexArray(gpu.vertexArray);
-            glUniformMatrix4fv(program_.uniform("uModel"), 1, GL_FALSE,
+            glUniformMatrix4fv(spot.uniform("uModel"), 1, GL_FALSE,
                                glm::value_ptr(receiver->transform().localToWorldMatrix()));
             glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;

@@ -318,7 +318,8 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(in vec3 vDirection;
+std::string skyFragmentSource(bool stars) {
+    std::string source = R"(in vec3 vDirection;
 out vec4 fragColour;
 uniform vec4 uSkyTop;
 uniform vec4 uSkyHorizon;
@@ -327,18 +328,22 @@ uniform float uStars;
 void main() {
     vec3 d = normalize(vDirection);
     float y = d.y;
-    vec3 c = y >= 0.0 ? mix(uSkyHorizon.rgb, uSkyTop.rgb, pow(y, 0.6))
-                      : mix(uSkyHorizon.rgb, uSkyGround.rgb, pow(-y, 0.4));
-    if (uStars > 0.0 && y > 0.03) {
+    // Up to the top or down to the ground: one curve, chosen (not both worked out).
+    bool up = y >= 0.0;
+    vec3 c = mix(uSkyHorizon.rgb, up ? uSkyTop.rgb : uSkyGround.rgb, pow(abs(y), up ? 0.6 : 0.4));
+)";
+    if (stars) {
+        source += R"(    if (y > 0.03) {
         // A star in a few of the cells of a grid over the sky.
         vec3 cell = floor(d * 260.0);
         float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
         float star = smoothstep(0.9975, 1.0, h) * smoothstep(0.03, 0.25, y);
         c += vec3(star * uStars * (0.6 + 0.4 * fract(h * 97.0)));
     }
-    fragColour = vec4(c, 1.0);
-}
 )";
+    }
+    return source + "    fragColour = vec4(c, 1.0);\n}\n";
+}
 
 // Soft round sprites added to the image: lamp glows and lens flares.
 std::string spriteVertexSource() {
@@ -390,10 +395,10 @@ void main() {
 }
 )";
 
-const char* const kProjectorFragment = R"(in vec4 vProjected;
+std::string projectorFragmentSource(bool textured) {
+    return std::string(textured ? "#define SHADOW_TEXTURE 1\n" : "") + R"(in vec4 vProjected;
 out vec4 fragColour;
 uniform sampler2D uShadowTex;
-uniform int uHasTexture;
 uniform vec4 uColour;
 uniform int uAdditive;
 void main() {
@@ -402,13 +407,17 @@ void main() {
     if (any(greaterThan(abs(p), vec3(1.0)))) discard;
     vec2 uv = p.xy * 0.5 + 0.5;
     float fade = 1.0 - smoothstep(0.6, 1.0, p.z);
-    float amount = uHasTexture == 1 ? texture(uShadowTex, uv).a
-                                    : smoothstep(1.0, 0.35, length(p.xy));
+#ifdef SHADOW_TEXTURE
+    float amount = texture(uShadowTex, uv).a;
+#else
+    float amount = smoothstep(1.0, 0.35, length(p.xy));
+#endif
     amount *= fade * uColour.a;
     if (uAdditive == 1) fragColour = vec4(uColour.rgb * amount, 1.0);
     else fragColour = vec4(mix(vec3(1.0), uColour.rgb, amount), 1.0);
 }
 )";
+}
 
 const char* const kFullScreenVertex = R"(out vec2 vUv;
 void main() {

@@ -9,7 +9,7 @@
 
 namespace engine::detail {
 
-SkyPass::SkyPass() : program_("sky", kSkyVertex, kSkyFragment) {
+SkyPass::SkyPass() {
     glGenVertexArrays(1, &emptyVertexArray_);
 }
 
@@ -17,18 +17,26 @@ SkyPass::~SkyPass() {
     glDeleteVertexArrays(1, &emptyVertexArray_);
 }
 
+GlProgram& SkyPass::program(bool stars) {
+    std::unique_ptr<GlProgram>& made = stars ? starry_ : plain_;
+    if (!made)
+        made = std::make_unique<GlProgram>(stars ? "sky/stars" : "sky", kSkyVertex,
+                                           skyFragmentSource(stars));
+    return *made;
+}
+
 void SkyPass::draw(const CameraView& view, const RenderSettings& settings, Coverage coverage) {
-    program_.use();
+    GlProgram& sky = program(settings.stars > 0.0f);
+    sky.use();
     // Directions only: the sky is infinitely far away.
     Mat4 rotationOnly = view.view;
     rotationOnly[3] = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
     const Mat4 inverse = glm::inverse(view.projection * rotationOnly);
-    glUniformMatrix4fv(program_.uniform("uInverseViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(inverse));
-    glUniform4fv(program_.uniform("uSkyTop"), 1, glm::value_ptr(settings.skyTop));
-    glUniform4fv(program_.uniform("uSkyHorizon"), 1, glm::value_ptr(settings.skyHorizon));
-    glUniform4fv(program_.uniform("uSkyGround"), 1, glm::value_ptr(settings.skyGround));
-    glUniform1f(program_.uniform("uStars"), settings.stars);
+    glUniformMatrix4fv(sky.uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform4fv(sky.uniform("uSkyTop"), 1, glm::value_ptr(settings.skyTop));
+    glUniform4fv(sky.uniform("uSkyHorizon"), 1, glm::value_ptr(settings.skyHorizon));
+    glUniform4fv(sky.uniform("uSkyGround"), 1, glm::value_ptr(settings.skyGround));
+    glUniform1f(sky.uniform("uStars"), settings.stars);
     if (coverage == Coverage::BehindScene) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);

@@ -10,8 +10,10 @@
 
 #include <glm/vec2.hpp>
 
+#include <memory>
 #include "platform/engine/render/detail/camera_view.h"
 #include "platform/engine/render/gl_program.h"
+
 #include "platform/engine/render/renderer.h"
 
 namespace engine::detail {
@@ -24,7 +26,10 @@ class ProjectorPass {
               const std::vector<MeshRenderer*>& visible, RenderStats& stats);
 
   private:
-    GlProgram program_;
+    // Made when first drawn with: the game's spots have no texture.
+    GlProgram& program(bool textured);
+
+    std::unique_ptr<GlProgram> plain_, textured_;
 };
 
 }  // namespace engine::detail

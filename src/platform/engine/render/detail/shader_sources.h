@@ -47,6 +47,11 @@ std::string forwardVertexSource(const ForwardFeatures& features);
 std::string forwardFragmentSource(const ForwardFeatures& features);
 std::string spriteVertexSource();
 std::string spriteFragmentSource();
+// The sky's gradient, with the night's stars or without (a shader without
+// them, since the software rasteriser works out every branch it has).
+std::string skyFragmentSource(bool stars);
+// A projector's spot: its texture's alpha, or a soft round one without.
+std::string projectorFragmentSource(bool textured);
 std::string overlayVertexSource();
 // What an overlay quad shows: its colour, the colour through a glyph's
 // coverage, or an image tinted by the colour. Each has a program of its own:
@@ -56,9 +61,7 @@ enum class OverlayFill { Flat, Glyphs, Image };
 std::string overlayFragmentSource(OverlayFill fill);
 
 extern const char* const kSkyVertex;
-extern const char* const kSkyFragment;
 extern const char* const kProjectorVertex;
-extern const char* const kProjectorFragment;
 extern const char* const kFullScreenVertex;
 extern const char* const kCopyFragment;
 extern const char* const kParticleVertex;

@@ -6,6 +6,8 @@
 
 #include "platform/engine/detail/internal_only.h"
 
+#include <memory>
+
 #include "platform/engine/render/detail/camera_view.h"
 #include "platform/engine/render/gl_program.h"
 #include "platform/engine/render/render_settings.h"
@@ -24,7 +26,10 @@ class SkyPass {
     void draw(const CameraView& view, const RenderSettings& settings, Coverage coverage);
 
   private:
-    GlProgram program_;
+    // Made when first drawn: most scenes need only one of them.
+    GlProgram& program(bool stars);
+
+    std::unique_ptr<GlProgram> plain_, starry_;
     unsigned emptyVertexArray_ = 0;
 };
 
