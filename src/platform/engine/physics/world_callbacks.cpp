@@ -50,13 +50,13 @@ void WorldState::reportTo(const PairKey& key, Collider& collider, const Message&
     ColliderBackend& backend = *collider.backend_;
     const Listeners& listeners = listenersOf(backend);
     const std::uint64_t stamp = listeners.stamp;
-    for (std::size_t n = 0; n < listeners.entries.size(); ++n) {
-        const Listeners::Entry& entry = listeners.entries[n];
-        if ((entry.callbacks & message.callback) == 0)
+    // Fresh listeners stay as they are until a callback makes them stale.
+    const Listeners::Entry* const entries = listeners.entries.data();
+    const std::size_t count = listeners.entries.size();
+    for (std::size_t n = 0; n < count; ++n) {
+        if ((entries[n].callbacks & message.callback) == 0)
             continue;
-        if (!takesPart(key))
-            return;
-        send(*entry.component, message);
+        send(*entries[n].component, message);
         if (!takesPart(key))
             return;
         if (Component::listenerChanges() != stamp || backend.listeners.stamp != stamp) {
@@ -105,7 +105,7 @@ const Listeners& WorldState::findListeners(ColliderBackend& backend) {
                     callbacks |= callback;
             }
             if (callbacks != 0)
-                listeners.entries.push_back({&component, i, callbacks});
+                listeners.entries.push_back({&component, static_cast<std::uint32_t>(i), callbacks});
         }
     };
     const SceneObject& own = backend.collider.sceneObject();

@@ -1,6 +1,7 @@
 // One physics step, and the trigger and contact callbacks it gives rise to.
 
 #include <algorithm>
+#include <cstring>
 #include <glm/geometric.hpp>
 
 #include "platform/engine/physics/collider.h"
@@ -115,10 +116,13 @@ void WorldState::collectPairs() {
                 add(sideOf(*c0), sideOf(*c1), overlap, manifold);
         }
     }
-    // Found in the same order as last step, they sort the same way: most
-    // steps, the same manifolds touch as before.
-    if (found_ == previousFound_) {
-        overlaps_ = previousOverlaps_;
+    // Found in the same order as last step, they are last step's overlaps:
+    // often the same manifolds touch as before.
+    overlapsAsBefore_ = found_.size() == previousFound_.size() &&
+                        (found_.empty() || std::memcmp(found_.data(), previousFound_.data(),
+                                                       found_.size() * sizeof(PairKey)) == 0);
+    if (overlapsAsBefore_) {
+        overlaps_.swap(previousOverlaps_);
     } else {
         overlaps_ = found_;
         std::sort(overlaps_.begin(), overlaps_.end());
@@ -163,10 +167,12 @@ void WorldState::deliver() {
     pending.clear();
     // Callbacks may forget pairs: the stays go out from a copy.
     staying_.assign(overlaps_.begin(), overlaps_.end());
-    auto overlapping = overlaps_.cbegin();
-    for (const PairKey& key : previousOverlaps_) {
-        if (!findFrom(overlaps_, overlapping, key))
-            pending.push_back({Pending::Kind::Exit, key, {}, {}, {}});
+    if (!overlapsAsBefore_) {
+        auto overlapping = overlaps_.cbegin();
+        for (const PairKey& key : previousOverlaps_) {
+            if (!findFrom(overlaps_, overlapping, key))
+                pending.push_back({Pending::Kind::Exit, key, {}, {}, {}});
+        }
     }
     auto wasTouching = previousTouching_.cbegin();
     for (auto it = contacts_.begin(); it != contacts_.end();) {

@@ -275,12 +275,17 @@ void WorldState::teleport(BodyBackend& body) {
 void WorldState::placeTriggers(BodyBackend& body) {
     const btTransform& frame = body.body->getWorldTransform();
     for (ColliderBackend* trigger : body.triggers) {
-        trigger->object->setWorldTransform(frame * trigger->relative);
+        // Most triggers only move on their body: its basis is theirs.
+        trigger->object->setWorldTransform(
+            trigger->turnedOnBody
+                ? frame * trigger->relative
+                : btTransform(frame.getBasis(), frame(trigger->relative.getOrigin())));
     }
 }
 
 void WorldState::attachTrigger(BodyBackend& body, ColliderBackend& trigger) {
     trigger.relative = body.body->getWorldTransform().inverse() * shapeInWorld(trigger);
+    trigger.turnedOnBody = !(trigger.relative.getBasis() == btMatrix3x3::getIdentity());
     trigger.syncedStamp =
         stampBetween(trigger.collider.sceneObject(), body.rigidbody.sceneObject());
     trigger.onBodyObject = &trigger.collider.sceneObject() == &body.rigidbody.sceneObject();

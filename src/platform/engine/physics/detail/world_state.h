@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -86,7 +87,7 @@ struct Listeners {
     static constexpr std::uint64_t kStale = ~std::uint64_t{0};
     struct Entry {
         Component* component;
-        std::size_t index;  // in its object's components
+        std::uint32_t index;  // in its object's components
         unsigned callbacks;
     };
     std::uint64_t stamp = kStale;
@@ -125,6 +126,7 @@ struct ColliderBackend final : TransformWatcher {
     std::unique_ptr<btCollisionObject> object;  // for Static and Trigger
     ObjectTag tag;
     btTransform relative = btTransform::getIdentity();  // to the body's frame
+    bool turnedOnBody = false;  // the relative placement turns, not only moves
     // With a body: the stamp of the transforms between the collider and its
     // body, or 0 on the body's object.
     std::uint64_t syncedStamp = 0;
@@ -172,7 +174,8 @@ struct BodyBackend final : TransformWatcher {
     bool interpolating = false;  // in WorldState::interpolating
 };
 
-// A pair of colliders that meet, the one that joined first as `a`.
+// A pair of colliders that meet, the one that joined first as `a`. Equal
+// keys are equal to the byte.
 struct PairKey {
     std::uint64_t serialA;
     std::uint64_t serialB;
@@ -183,6 +186,7 @@ struct PairKey {
     }
     bool operator==(const PairKey& o) const { return serialA == o.serialA && serialB == o.serialB; }
 };
+static_assert(std::has_unique_object_representations_v<PairKey>);
 
 // Broadphase groups carry the collision matrix. On top of it, two solid
 // objects that are both static or kinematic never pair: nothing would come of
@@ -361,6 +365,7 @@ class WorldState {
     // The overlaps of this step and the one before in the order Bullet lists
     // their manifolds.
     std::vector<PairKey> found_, previousFound_;
+    bool overlapsAsBefore_ = false;  // and so previousOverlaps_ is not kept
     std::vector<Contact> contacts_;
     std::vector<PairKey> touching_, previousTouching_;
     // Colliders that left while callbacks went out; their pending callbacks
