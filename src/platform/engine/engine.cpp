@@ -32,8 +32,11 @@ Engine::~Engine() {
     scenes_.unloadAll();
     scheduler_.clear();
     prefs_.reset();
-    while (!subsystems_.empty())
+    while (!subsystems_.empty()) {
+        std::replace(subsystemsBySlot_.begin(), subsystemsBySlot_.end(), subsystems_.back().get(),
+                     static_cast<Subsystem*>(nullptr));
         subsystems_.pop_back();
+    }
     for (auto slot = serviceOrder_.rbegin(); slot != serviceOrder_.rend(); ++slot)
         services_[*slot].reset();
     current_ = nullptr;
@@ -119,7 +122,7 @@ Resources& Engine::resources() {
     return *resources_;
 }
 
-std::size_t Engine::nextServiceSlot() {
+std::size_t Engine::nextTypeSlot() {
     static std::atomic<std::size_t> next{0};
     return next++;
 }

@@ -16,11 +16,9 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -140,25 +138,26 @@ class Engine {
     // ---- subsystems and services
     template <class T>
     T& subsystem() {
-        auto it = subsystemIndex_.find(typeid(T));
-        if (it != subsystemIndex_.end())
-            return static_cast<T&>(*subsystems_[it->second]);
+        if (T* found = findSubsystem<T>())
+            return *found;
         subsystems_.push_back(std::make_unique<T>());
-        subsystemIndex_[typeid(T)] = subsystems_.size() - 1;
+        const std::size_t slot = typeSlot<T>();
+        if (slot >= subsystemsBySlot_.size())
+            subsystemsBySlot_.resize(slot + 1, nullptr);
+        subsystemsBySlot_[slot] = subsystems_.back().get();
         return static_cast<T&>(*subsystems_.back());
     }
     template <class T>
     T* findSubsystem() const {
-        auto it = subsystemIndex_.find(typeid(T));
-        return it == subsystemIndex_.end() ? nullptr
-                                           : static_cast<T*>(subsystems_[it->second].get());
+        const std::size_t slot = typeSlot<T>();
+        return slot < subsystemsBySlot_.size() ? static_cast<T*>(subsystemsBySlot_[slot]) : nullptr;
     }
     // Process-wide state kept by the engine (the screen, quality levels, the
     // listener's volume, settings records...): made on first use, gone with
     // the engine, so a new engine starts clean. T must be default-constructible.
     template <class T>
     T& service() {
-        const std::size_t slot = serviceSlot<T>();
+        const std::size_t slot = typeSlot<T>();
         if (slot >= services_.size())
             services_.resize(slot + 1);
         if (!services_[slot]) {
@@ -222,10 +221,11 @@ class Engine {
   private:
     template <class Step>
     void eachSubsystem(Step step);
-    static std::size_t nextServiceSlot();
+    // A number for each type asked for as a subsystem or a service.
+    static std::size_t nextTypeSlot();
     template <class T>
-    static std::size_t serviceSlot() {
-        static const std::size_t slot = nextServiceSlot();
+    static std::size_t typeSlot() {
+        static const std::size_t slot = nextTypeSlot();
         return slot;
     }
 
@@ -240,7 +240,7 @@ class Engine {
     ObjectWorld world_{scheduler_, scenes_};
 
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
-    std::map<std::type_index, std::size_t> subsystemIndex_;
+    std::vector<Subsystem*> subsystemsBySlot_;     // null where none was made
     std::vector<std::shared_ptr<void>> services_;  // by slot
     std::vector<std::size_t> serviceOrder_;        // slots in the order made
     std::filesystem::path prefsPath_;
