@@ -370,7 +370,13 @@ std::string overlayVertexSource() {
 std::string overlayFragmentSource(OverlayFill fill) {
     switch (fill) {
         case OverlayFill::Flat:
-            return std::string(kQuadFragmentInputs) + "void main() { fragColour = vColour; }\n";
+            // Panels read their texture coordinate too (0 all over a panel, so
+            // the colour stays as it is) only so that their inputs are those of
+            // the textured overlay programs: the software rasteriser builds a
+            // triangle-setup routine for each set of fragment inputs it meets,
+            // about two milliseconds of the first frame each.
+            return std::string(kQuadFragmentInputs) +
+                   "void main() { fragColour = vColour * (1.0 - vec4(vUv, vUv)); }\n";
         case OverlayFill::Glyphs:
             return std::string(kQuadFragmentInputs) + R"(uniform sampler2D uTexture;
 void main() { fragColour = vec4(vColour.rgb, vColour.a * texture(uTexture, vUv).r); }
