@@ -15,7 +15,10 @@ for n in $(seq 91 140); do
 done
 [ -n "$display" ] || { echo "window test: no free X display number"; exit 1; }
 
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# -noreset, as a desktop's server: otherwise Xvfb resets when its last client
+# leaves, and a window that falls back from EGL to GLX (its video restarts)
+# can meet the server mid-reset and find no display.
+Xvfb "$display" -noreset -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 app=""
 cleanup() {
