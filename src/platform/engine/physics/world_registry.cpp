@@ -51,8 +51,8 @@ class BulletShapeBuilder final : public ShapeBuilder {
 
     void box(const Vec3& center, const Vec3& size) override {
         const Vec3 half = glm::abs(size * backend_.builtScale) * 0.5f;
-        backend_.ownedShape = std::make_unique<btBoxShape>(toBullet(half));
-        backend_.shape = backend_.ownedShape.get();
+        backend_.box = world_.boxShape(half);
+        backend_.shape = backend_.box.get();
         backend_.shapeOrigin = center;
         backend_.volume = 8.0f * half.x * half.y * half.z;
     }
@@ -139,10 +139,20 @@ std::shared_ptr<MeshShape> WorldState::meshShape(const std::shared_ptr<const Tri
     return built;
 }
 
+std::shared_ptr<btBoxShape> WorldState::boxShape(const Vec3& half) {
+    std::weak_ptr<btBoxShape>& cached = boxes_[{half.x, half.y, half.z}];
+    if (auto shared = cached.lock())
+        return shared;
+    auto built = std::make_shared<btBoxShape>(toBullet(half));
+    cached = built;
+    return built;
+}
+
 void WorldState::buildShape(ColliderBackend& backend) {
     backend.shape = nullptr;
     backend.ownedShape.reset();
     backend.mesh.reset();
+    backend.box.reset();
     backend.isMesh = false;
     backend.shapeOrigin = Vec3(0.0f);
     backend.volume = 0.0f;

@@ -116,6 +116,7 @@ struct ColliderBackend final : TransformWatcher {
     btCollisionShape* shape = nullptr;
     std::unique_ptr<btCollisionShape> ownedShape;
     std::shared_ptr<MeshShape> mesh;
+    std::shared_ptr<btBoxShape> box;
     bool isMesh = false;
     Vec3 shapeOrigin{0.0f};  // the shape's origin in the collider object's frame
     Vec3 builtScale{1.0f};
@@ -249,6 +250,9 @@ class WorldState {
         return static_cast<const ObjectTag*>(object.getUserPointer());
     }
     std::shared_ptr<MeshShape> meshShape(const std::shared_ptr<const TriangleMesh>& mesh);
+    // One shape for every box of the same half extents: a step reads the
+    // shapes of every moving collider, fewer of them stay in the cache.
+    std::shared_ptr<btBoxShape> boxShape(const Vec3& half);
     static btRigidBody* bodyOf(const Rigidbody& rigidbody);
 
     // ---- the broadphase (world_broadphase.cpp)
@@ -342,6 +346,7 @@ class WorldState {
 
     std::uint64_t lastSerial_ = 0;
     std::map<const TriangleMesh*, std::weak_ptr<MeshShape>> meshes_;
+    std::map<std::array<float, 3>, std::weak_ptr<btBoxShape>> boxes_;
 
     // Pairs of this step and the one before, sorted.
     struct Contact {
