@@ -66,14 +66,3 @@ press_and_check "Enter" key --clearmodifiers Return
 # The Play button's centre (its box is 40..240 x 176..220 from the top left).
 press_and_check "a click on Play" mousemove --sync --window WINDOW 140 198 click 1
 
-# Windows open through EGL first; with no EGL vendor to load, through GLX.
-rm -f "$work/window.png"
-status=0
-__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
-  "$showcase" --frames 2 --screenshot "$work/window.png" >"$work/showcase.log" 2>&1 || status=$?
-if [ "$status" -ne 0 ] || [ ! -s "$work/window.png" ]; then
-  echo "window test: without EGL the window did not open through GLX (exit $status)"
-  cat "$work/showcase.log"
-  exit 1
-fi
-echo "window test: without EGL the window opened through GLX"

@@ -33,23 +33,13 @@ GraphicsWindow::GraphicsWindow(const Options& options) : offscreen_(options.offs
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     else
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    // On X11 through EGL first: SDL's GLX path makes and drops a context of
-    // its own to read the extensions, and the window with its context opens
-    // about ten milliseconds sooner through EGL. SDL's video picks one as it
-    // starts, so GLX, when EGL cannot, means starting it again. A player's
-    // SDL_VIDEO_X11_FORCE_EGL decides over both.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // On X11 the context comes through SDL's own choice, GLX. EGL would open
+    // the window about ten milliseconds sooner, but Mesa's software driver
+    // then presents every frame about two milliseconds slower, which costs
+    // more over a race than it saves once at launch.
     std::string error = startVideo();
     if (error.empty())
         error = openWithContext(options);
-    const bool x11 = subsystems_ && std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
-    if (!error.empty() && x11 && SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
-        quitSubsystems();
-        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
-        error = startVideo();
-        if (error.empty())
-            error = openWithContext(options);
-    }
     if (!error.empty()) {
         quitSubsystems();
         throw HostError(error);
