@@ -93,7 +93,7 @@ void GpuRenderer::renderCamera(const Camera& camera, const Renderer& scene,
     const int y = static_cast<int>(std::lround(rect.y * Screen::height()));
     const int w = camera.pixelWidth(), h = camera.pixelHeight();
 
-    const std::vector<PostEffect*> effects = enabledEffects(camera);
+    std::vector<PostEffect*> effects = enabledEffects(camera);
     const float scale = QualitySettings::renderScale();
     const bool offscreen = drawsOffscreen(camera, effects);
 
@@ -154,15 +154,12 @@ void GpuRenderer::renderCamera(const Camera& camera, const Renderer& scene,
         PostContext context(post_, [&](const RenderTarget&) {
             sky_.draw(view, settings, SkyPass::Coverage::Everywhere);
         });
-        std::vector<PostEffect*> working;
-        for (PostEffect* effect : effects) {
-            // The warm-up runs idle effects too, so they meet the compiler now.
-            if (!effect->idleThisFrame() || warmingUp)
-                working.push_back(effect);
-        }
+        // The warm-up runs idle effects too, so they meet the compiler now.
+        if (!warmingUp)
+            std::erase_if(effects, [](const PostEffect* e) { return e->idleThisFrame(); });
         bool presented = false;
-        for (PostEffect* effect : working) {
-            if (effect == working.back() && !effect->prefersInPlace() &&
+        for (PostEffect* effect : effects) {
+            if (effect == effects.back() && !effect->prefersInPlace() &&
                 effect->drawsIntoWindow()) {
                 effect->renderImage(context, image, post_.window(x, y, w, h));
                 presented = true;
