@@ -98,12 +98,9 @@ const Listeners& WorldState::findListeners(ColliderBackend& backend) {
             Component& component = *object.components()[i];
             if (!component.isActiveAndEnabled())
                 continue;
-            unsigned callbacks = 0;
-            for (unsigned callback :
-                 {kOverridesCollisionEnter, kOverridesTriggerStay, kOverridesTriggerExit}) {
-                if (component.overridesAny(callback))
-                    callbacks |= callback;
-            }
+            const unsigned callbacks =
+                component.overriddenCallbacks() &
+                (kOverridesCollisionEnter | kOverridesTriggerStay | kOverridesTriggerExit);
             if (callbacks != 0)
                 listeners.entries.push_back({&component, static_cast<std::uint32_t>(i), callbacks});
         }
